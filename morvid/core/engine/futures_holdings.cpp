@@ -16,7 +16,8 @@ void FuturesHoldings::Start(std::span<FuturesBar> bars, std::span<const std::int
     sides_.clear();
     if (per_bar_) held_after_.assign(bars.size(), 0);
     // The answers kept, one per contract and bar (the table stays while the bars are the same).
-    if (keep_prices_ && known_.size() != months_.size() * bars_.size()) known_.assign(months_.size() * bars_.size(), {});
+    if (keep_prices_ && known_.size() != months_.size() * bars_.size())
+        known_.assign(months_.size() * bars_.size(), {});
     trades_.reserve(8);
     last_closed_ = -1;
     equity_ = max_drawdown_ = max_run_up_ = equity_high_ = equity_low_ = 0;
@@ -46,7 +47,7 @@ bool FuturesHoldings::Ask(std::int32_t contract, int bar, Quote& quote) const {
     return priced;
 }
 
-bool FuturesHoldings::NextOpen(std::int32_t contract, int bar, Price& price) const {
+bool FuturesHoldings::LookForNextOpen(std::int32_t contract, int bar, Price& price) const {
     const int count = static_cast<int>(bars_.size());
     int j = bar + 1;
     if (keep_prices_ && callback_ && contract >= 0 && static_cast<std::size_t>(contract) < months_.size()) {

@@ -42,8 +42,21 @@ private:
         std::int32_t date = 0;
     };
     int OpenCount() const { return static_cast<int>(trades_.size()) - 1 - last_closed_; }
-    // The open of the first bar after bar on which the contract has a price.
-    bool NextOpen(std::int32_t contract, int bar, Price& price) const;
+    // The open of the first bar after bar on which the contract has a price. Mostly the next
+    // bar's, kept from an earlier run: that one is read here, any other is looked for out of line.
+    bool NextOpen(std::int32_t contract, int bar, Price& price) const {
+        const std::size_t next = static_cast<std::size_t>(bar) + 1;
+        if (keep_prices_ && next < bars_.size() && contract >= 0 &&
+            static_cast<std::size_t>(contract) < months_.size() && callback_) {
+            const KnownPrice& known = known_[static_cast<std::size_t>(contract) * bars_.size() + next];
+            if (known.state == 2 && known.quote.open != 0) {
+                price = {known.quote.open, bars_[next].date};
+                return true;
+            }
+        }
+        return LookForNextOpen(contract, bar, price);
+    }
+    bool LookForNextOpen(std::int32_t contract, int bar, Price& price) const;
     // NextOpen, else the close of bar or of the latest bar before it with a price.
     Price ClosingPrice(std::int32_t contract, int bar) const;
     // What the holdings read of a contract's day: its open and close in money (0: none).

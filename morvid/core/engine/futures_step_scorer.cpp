@@ -48,14 +48,7 @@ public:
             runs_bar_ = -1;
             return StepQuiet(i);
         }
-        if (runs_bar_ != i - 1 || runs_first_ != sub.first_bar) {
-            double y;
-            up_start_ = sub.RisingRun(track_, 1, i - 1, y);
-            up_level_ = y;
-            down_start_ = sub.RisingRun(track_, -1, i - 1, y);
-            down_level_ = -1.0 * y;
-            runs_first_ = sub.first_bar;
-        }
+        if (runs_bar_ != i - 1 || runs_first_ != sub.first_bar) FindRuns(sub, i - 1);
         runs_bar_ = i;
         // A run goes on where it rises into the bar by more than the tolerance (the search's
         // levels turned by the direction), else starts on it.
@@ -105,13 +98,25 @@ public:
     // During a roll: the contract being left.
     FuturesSubEngine& leaving() { return subs_[outgoing_]; }
 
-private:
     // StepNeutral's runs into bar runs_bar_ (-1: none) of the sub-engine that began on
-    // runs_first_: where each starts (bars from its first) and the level it starts from.
+    // runs_first_: where each starts (bars from its first) and the level it starts from. (The
+    // walk steps the quiet bars of several neutral runs side by side from them.)
     int runs_bar_ = -1;
     int runs_first_ = 0;
     int up_start_ = 0, down_start_ = 0;
     double up_level_ = 0, down_level_ = 0;
+
+private:
+    // The runs that rise into bar, both ways, found afresh. (Out of line: the step of the bars
+    // after it, where most neutral steps end, stays short.)
+    [[gnu::noinline]] void FindRuns(const FuturesSubEngine& sub, int bar) {
+        double y;
+        up_start_ = sub.RisingRun(track_, 1, bar, y);
+        up_level_ = y;
+        down_start_ = sub.RisingRun(track_, -1, bar, y);
+        down_level_ = -1.0 * y;
+        runs_first_ = sub.first_bar;
+    }
 };
 
 namespace {

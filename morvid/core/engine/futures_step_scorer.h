@@ -4,7 +4,8 @@
 // the per-bar results the charts read. The runs of up to lanes() steps share one walk with every
 // rule's branch a mask and a choice, outside a roll over the contract followed, during one over
 // both contracts; the first bar, a bar of a roll on which a run turns, and a run still looking for
-// its first turn step through the engine's own code, one run at a time. The holdings are
+// its first turn step through the engine's own code, one run at a time (but for the quiet bars on
+// which such a run's rising runs are too short for one, stepped side by side). The holdings are
 // simulated afterwards, run by run, from the changes of the signed thirds.
 #include "core/engine/futures_records.h"
 
