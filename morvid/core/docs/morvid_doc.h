@@ -31,6 +31,31 @@ int PrepareFuturesRun(DocumentHost& host, std::int32_t open_value, const PKizami
                       std::vector<ledra::Date>& months, std::vector<ledra::Date>& dates, int& first_position,
                       int& line_count);
 
+// A futures run of a batch over many codes, its contracts read once: the chain's listing reads
+// every month of the code, and the run's loader takes the days read then instead of reading
+// each chain month again.
+class FuturesChainReads {
+public:
+    // As PrepareFuturesRun, over the source; the days of the code's months are kept for Take.
+    int Prepare(DocumentHost& host, std::int32_t open_value, const PKizami& step, PStockHiashiData& source,
+                std::vector<ledra::Date>& months, std::vector<ledra::Date>& dates, int& first_position,
+                int& line_count);
+    // The loader's days of a month of the open value: those kept by Prepare (each handed out
+    // once), else read through the source.
+    int Load(PStockHiashiData& source, std::int32_t open_value, ledra::Date month, ContractDays& days);
+
+private:
+    struct Read {
+        ledra::Date month;
+        bool kept = false;
+        int result = 0;
+        ContractDays days;
+    };
+    // One per month of the code, in the table's order; their room serves the next code.
+    std::vector<Read> reads_;
+    std::size_t count_ = 0;
+};
+
 // The open value of a contract month of the value's code, its mode kept.
 std::int32_t WithContractMonth(std::int32_t open_value, ledra::Date month);
 

@@ -14,6 +14,7 @@ struct CRevealer::ScanContext {
     CMorvid runner;
     // Made once: its day table is large to clear.
     PStockHiashiData contract_data;
+    FuturesChainReads chain;
 };
 
 CRevealer::CRevealer(DocumentHost& host) : CBatch(host) {
@@ -44,22 +45,21 @@ void CRevealer::Prepare() {
     results_.Reset(items_.size());
 }
 
-std::optional<CRevealer::Line> CRevealer::Scan(int index, const ItemSettings& settings, PStockHiashiData& price_data,
-                                               ScanContext& context) {
+std::optional<CRevealer::Line> CRevealer::Scan(int index, const ItemSettings& settings, ScanContext& context) {
     CMorvid& runner = context.runner;
     const std::int32_t value = items_[static_cast<std::size_t>(index)];
     PKizami step = settings.step;
     if (!settings.params_read) return std::nullopt;
     std::vector<ledra::Date> months, dates;
     int first = 0, line_count = 1;
-    if (!PrepareFuturesRun(host_, value, step, price_data, months, dates, first, line_count)) return std::nullopt;
+    if (!context.chain.Prepare(host_, value, step, context.contract_data, months, dates, first, line_count))
+        return std::nullopt;
     // One futures engine serves every item of the thread: set up afresh for each, it keeps the
     // room of its tables, which fresh would cost more to clear and touch than a run.
     if (!runner.futures_engine()) runner.UseFuturesEngine();
     FuturesDayTable table;
     MorvidLoader loader = [&context, value](ledra::Date month, ContractDays& days) {
-        context.contract_data.SetOpenValue(WithContractMonth(value, month));
-        return ReadContractDays(context.contract_data, days);
+        return context.chain.Load(context.contract_data, value, month, days);
     };
     if (!runner.SetMorvidParam(step, ToFuturesParameters(settings.params), dates, table, months, std::move(loader)))
         return std::nullopt;
@@ -91,21 +91,19 @@ void CRevealer::DoItem(int index) {
     }
     step_ = settings.step;
     if (!context_) context_ = std::make_unique<ScanContext>(tables_);
-    if (auto line = Scan(index, settings, *price_data_, *context_)) AddLine(line->text, line->colour, value);
+    if (auto line = Scan(index, settings, *context_)) AddLine(line->text, line->colour, value);
 }
 
-// One worker: price data of its own.
+// One worker: a runner and price data of its own.
 class CRevealer::Worker : public UnitWorker {
 public:
-    explicit Worker(CRevealer& scan) : scan_(scan), price_data_(scan.tables()), context_(scan.tables()) {}
+    explicit Worker(CRevealer& scan) : scan_(scan), context_(scan.tables()) {}
     void Compute(int unit, int) override {
-        scan_.results_.Put(unit,
-                           scan_.Scan(unit, scan_.settings_[static_cast<std::size_t>(unit)], price_data_, context_));
+        scan_.results_.Put(unit, scan_.Scan(unit, scan_.settings_[static_cast<std::size_t>(unit)], context_));
     }
 
 private:
     CRevealer& scan_;
-    PStockHiashiData price_data_;
     ScanContext context_;
 };
 
