@@ -125,6 +125,8 @@ private:
     std::vector<double> kept_prices_;
     std::vector<unsigned char> kept_bytes_;
     MorvidLoader loader_;
+    // The loader's days of one contract, whose room serves the next.
+    ContractDays loaded_;
     MorvidBarCallback bar_callback_;
 };
 

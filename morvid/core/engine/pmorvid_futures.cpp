@@ -19,6 +19,19 @@ constexpr double LEVEL_ORIGIN = 10000;
 // date order, one per date.
 void CleanDays(std::vector<std::int32_t>& dates, std::vector<ContractDay>& days, std::int32_t month) {
     const std::size_t n = std::min(dates.size(), days.size());
+    // As a loader gives them, every day is kept, in its place: so when the days can be followed
+    // and their dates rise.
+    std::size_t clean = 0;
+    while (clean < n && days[clean].close > 0 && days[clean].unit > 0 && std::isfinite(days[clean].unit) &&
+           IsValidDateCode(dates[clean]) && (clean == 0 || dates[clean] > dates[clean - 1]))
+        ++clean;
+    if (clean == n) {
+        dates.resize(n);
+        days.resize(n);
+        for (ContractDay& day : days)
+            day.month = month;
+        return;
+    }
     std::vector<std::size_t> order;
     order.reserve(n);
     bool ordered = true;
@@ -83,9 +96,12 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
     bool loaded = false;
     std::int32_t older_last = 0, older_month = 0;
     int result = 1;
+    // One contract's days at a time, in room kept from one contract to the next.
+    std::vector<std::int32_t> dates;
+    std::vector<ContractDay> days;
     for (std::size_t k = 0; k < months.size() && result; ++k) {
-        std::vector<std::int32_t> dates;
-        std::vector<ContractDay> days;
+        dates.clear();
+        days.clear();
         if (!loader || !loader(months[k], dates, days)) continue;
         CleanDays(dates, days, months[k]);
         if (dates.empty()) continue;
