@@ -8,6 +8,10 @@
 #include <limits>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace morvid {
 
 // ReusableStock
@@ -90,6 +94,21 @@ std::int32_t Rounded(float x) {
     if (!(v < 2147483648.0)) return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(v);
 }
+
+#if defined(__SSE2__)
+// Rounded(mantissa * scale / unit) of four mantissas at once. The float sums round as one at a
+// time; a truncation out of range gives the lowest integer, as Rounded does below the range and
+// for what is not a number, and the highest is put back where the sum reaches 2^31.
+void RoundedPrices(__m128 mantissas, float scale, float unit, std::int32_t* out) {
+    const __m128 x =
+        _mm_add_ps(_mm_div_ps(_mm_mul_ps(mantissas, _mm_set1_ps(scale)), _mm_set1_ps(unit)), _mm_set1_ps(0.5f));
+    const __m128i truncated = _mm_cvttps_epi32(x);
+    const __m128i above = _mm_castps_si128(_mm_cmpge_ps(x, _mm_set1_ps(2147483648.0f)));
+    const __m128i highest = _mm_set1_epi32(std::numeric_limits<std::int32_t>::max());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_or_si128(_mm_andnot_si128(above, truncated), _mm_and_si128(above, highest)));
+}
+#endif
 
 } // namespace
 
@@ -195,10 +214,20 @@ int PStockHiashiData::FillBarSeries(std::vector<std::int32_t>& open, std::vector
             // ten, as the instrument's accessors give it.
             const ledra::P4VE day = stock.day(p);
             const float pscale = ledra::Stock::spow10(day.pcode());
+#if defined(__SSE2__)
+            // The four prices side by side: the same float steps, one instruction each.
+            std::int32_t prices[4];
+            RoundedPrices(_mm_setr_ps(day.open, day.high, day.low, day.close), pscale, punit, prices);
+            o[rows] = prices[0];
+            h[rows] = prices[1];
+            l[rows] = prices[2];
+            c[rows] = prices[3];
+#else
             o[rows] = Rounded(day.open * pscale / punit);
             h[rows] = Rounded(day.high * pscale / punit);
             l[rows] = Rounded(day.low * pscale / punit);
             c[rows] = Rounded(day.close * pscale / punit);
+#endif
             v[rows] = Rounded(day.volume_mantissa() * ledra::Stock::spow10(day.vcode()) / vunit);
         } else {
             o[rows] = h[rows] = l[rows] = c[rows] = v[rows] = 0;

@@ -45,7 +45,9 @@ struct FuturesDayTable {
 
 // Date codes of the futures engine and 16-bit dates; a code outside the dates' years gives no
 // date.
-std::int32_t DateCodeOf(ledra::Date date);
+inline std::int32_t DateCodeOf(ledra::Date date) {
+    return date ? DateCode(date.year(), date.month(), date.day()) : 0;
+}
 ledra::Date DateOfCode(std::int32_t code);
 
 class CMorvid {

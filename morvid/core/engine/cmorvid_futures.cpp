@@ -51,11 +51,6 @@ int LoadContract(const MorvidLoader& loader, ContractDays& contract, std::int32_
 
 } // namespace
 
-std::int32_t DateCodeOf(ledra::Date date) {
-    if (!date) return 0;
-    return DateCode(date.year(), date.month(), date.day());
-}
-
 ledra::Date DateOfCode(std::int32_t code) {
     const int year = DateCodeYear(code), month = DateCodeMonth(code), day = DateCodeDay(code);
     if (code <= 0 || year < FIRST_DATE_YEAR || year > LAST_DATE_YEAR || month < 1 || month > 12 || day > 31) return {};
