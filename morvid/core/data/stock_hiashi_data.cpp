@@ -4,6 +4,7 @@
 #include "core/engine/number_format.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -216,12 +217,17 @@ int PStockHiashiData::FillBarSeries(std::vector<std::int32_t>& open, std::vector
             const float pscale = ledra::Stock::spow10(day.pcode());
 #if defined(__SSE2__)
             // The four prices side by side: the same float steps, one instruction each.
+            // The record's first four fields are the close, low, high and open mantissas.
+            static_assert(offsetof(ledra::P4VE, close) == 0 && offsetof(ledra::P4VE, low) == 2 &&
+                          offsetof(ledra::P4VE, high) == 4 && offsetof(ledra::P4VE, open) == 6);
+            const __m128i mantissas =
+                _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&day)), _mm_setzero_si128());
             std::int32_t prices[4];
-            RoundedPrices(_mm_setr_ps(day.open, day.high, day.low, day.close), pscale, punit, prices);
-            o[rows] = prices[0];
-            h[rows] = prices[1];
-            l[rows] = prices[2];
-            c[rows] = prices[3];
+            RoundedPrices(_mm_cvtepi32_ps(mantissas), pscale, punit, prices);
+            c[rows] = prices[0];
+            l[rows] = prices[1];
+            h[rows] = prices[2];
+            o[rows] = prices[3];
 #else
             o[rows] = Rounded(day.open * pscale / punit);
             h[rows] = Rounded(day.high * pscale / punit);
