@@ -123,7 +123,14 @@ int FuturesChainReads::Prepare(DocumentHost& host, std::int32_t open_value, cons
     first_position = rows_of(months.front()).first;
     const int end = rows_of(months.back()).second;
     line_count = 3;
-    FuturesTradingDates(host, first_position, end, dates);
+    // Codes over the same positions have the same trading days: listed once for them.
+    if (first_position != dates_first_ || end != dates_last_) {
+        trading_dates_.clear();
+        FuturesTradingDates(host, first_position, end, trading_dates_);
+        dates_first_ = first_position;
+        dates_last_ = end;
+    }
+    dates = trading_dates_;
     return 1;
 }
 
