@@ -15,6 +15,8 @@ struct CRevealer::ScanContext {
     // Made once: its day table is large to clear.
     PStockHiashiData contract_data;
     FuturesChainReads chain;
+    // The run's day table, which the scan does not read: its room serves every code.
+    FuturesDayTable table;
 };
 
 CRevealer::CRevealer(DocumentHost& host) : CBatch(host) {
@@ -59,11 +61,11 @@ std::optional<CRevealer::Line> CRevealer::Scan(int index, const ItemSettings& se
     // One futures engine serves every item of the thread: set up afresh for each, it keeps the
     // room of its tables, which fresh would cost more to clear and touch than a run.
     if (!runner.futures_engine()) runner.UseFuturesEngine();
-    FuturesDayTable table;
     MorvidLoader loader = [&context, value](ledra::Date month, ContractDays& days) {
         return context.chain.Load(context.contract_data, value, month, days);
     };
-    if (!runner.SetMorvidParam(step, ToFuturesParameters(settings.params), dates, table, months, std::move(loader)))
+    if (!runner.SetMorvidParam(step, ToFuturesParameters(settings.params), dates, context.table, months,
+                               std::move(loader)))
         return std::nullopt;
     runner.SetIdentityMap();
     // Only the scan date's line is shown: the texts of the other bars are not written.

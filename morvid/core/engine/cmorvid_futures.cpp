@@ -117,7 +117,12 @@ int CMorvid::SetMorvidParam(const PKizami& record, const FuturesParameters& para
 
 int CMorvid::SetMorvidParam(const PKizami& record, const FuturesParameters& params, std::span<const ledra::Date> dates,
                             FuturesDayTable& table, std::span<const ledra::Date> months, MorvidLoader loader) {
-    table = FuturesDayTable{};
+    // Emptied, its room kept for a caller that sets up code after code.
+    for (auto* prices : {&table.price1, &table.price2})
+        prices->clear();
+    table.month1.clear();
+    table.month2.clear();
+    table.values.clear();
     if (!SetMorvidParam(record, params, months, std::move(loader))) return 0;
     if (dates.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return 0;
     const std::vector<FuturesBar>& bars = futures_engine_->bars();
