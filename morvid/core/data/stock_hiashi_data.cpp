@@ -185,12 +185,30 @@ int PStockHiashiData::FillValues(int kind) {
 int PStockHiashiData::FillBarSeries(std::vector<std::int32_t>& open, std::vector<std::int32_t>& high,
                                     std::vector<std::int32_t>& low, std::vector<std::int32_t>& close,
                                     std::vector<std::int32_t>& volume) {
+    return FillSeries(!dates_.empty(), nullptr, open, high, low, close, volume);
+}
+
+int PStockHiashiData::FillDatedBarSeries(std::vector<ledra::Date>& dates, std::vector<std::int32_t>& open,
+                                         std::vector<std::int32_t>& high, std::vector<std::int32_t>& low,
+                                         std::vector<std::int32_t>& close, std::vector<std::int32_t>& volume) {
+    dates.clear();
+    // BuildDates lists a day of every position it does not leave out; without any, the rows are
+    // those of a source without dates.
+    if (begin_ >= 0 && end_ >= begin_) {
+        const int rows = FillSeries(true, &dates, open, high, low, close, volume);
+        if (!dates.empty()) return rows;
+    }
+    return FillSeries(false, nullptr, open, high, low, close, volume);
+}
+
+int PStockHiashiData::FillSeries(bool by_dates, std::vector<ledra::Date>* dates, std::vector<std::int32_t>& open,
+                                 std::vector<std::int32_t>& high, std::vector<std::int32_t>& low,
+                                 std::vector<std::int32_t>& close, std::vector<std::int32_t>& volume) {
     std::vector<std::int32_t>* series[] = {&open, &high, &low, &close, &volume};
     for (auto* out : series)
         out->clear();
     if (OpenValueCode(open_value_) == 0 || !*stock_) return 0;
     const std::vector<std::uint16_t>& skipped = code_tables().no_trading_positions();
-    const bool by_dates = !dates_.empty();
     const ledra::Stock& stock = this->stock();
     const std::size_t room = end_ >= begin_ ? static_cast<std::size_t>(end_ - begin_ + 1) : 0;
     for (auto* out : series)
@@ -200,6 +218,8 @@ int PStockHiashiData::FillBarSeries(std::vector<std::int32_t>& open, std::vector
     std::int32_t* l = low.data();
     std::int32_t* c = close.data();
     std::int32_t* v = volume.data();
+    if (dates) dates->resize(room);
+    ledra::Date* date_out = dates ? dates->data() : nullptr;
     const float punit = stock.price_unit();
     const float vunit = stock.volume_unit();
     auto skip = std::lower_bound(skipped.begin(), skipped.end(), begin_);
@@ -210,6 +230,7 @@ int PStockHiashiData::FillBarSeries(std::vector<std::int32_t>& open, std::vector
                 ++skip;
             if (skip != skipped.end() && *skip == p) continue;
         }
+        if (date_out) date_out[rows] = ledra::Stock::date(p);
         if (stock.is_inbound(p) && stock.is_traded(p)) {
             // The day's record read once: each price is its mantissa times the day's power of
             // ten, as the instrument's accessors give it.
@@ -242,6 +263,7 @@ int PStockHiashiData::FillBarSeries(std::vector<std::int32_t>& open, std::vector
     }
     for (auto* out : series)
         out->resize(rows);
+    if (dates) dates->resize(rows);
     const ledra::StockIndexRec* rec = stock.index_rec();
     price_scale_ = ScaleOfPowerCode(rec->pexp);
     volume_scale_ = ScaleOfPowerCode(rec->vexp);

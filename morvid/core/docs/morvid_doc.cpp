@@ -25,6 +25,14 @@ void FuturesTradingDates(DocumentHost& host, int first, int last, std::vector<le
     }
 }
 
+// ReadContractDays of a source set without dates: the days' dates are taken as they are read.
+int ReadDatedContractDays(PStockHiashiData& source, ContractDays& days) {
+    if (!source.IsValid()) return 0;
+    source.FillDatedBarSeries(days.dates, days.open, days.high, days.low, days.close, days.numbers);
+    days.unit = source.GetPriceScale();
+    return 1;
+}
+
 } // namespace
 
 std::int32_t WithContractMonth(std::int32_t open_value, ledra::Date month) {
@@ -106,8 +114,9 @@ int FuturesChainReads::Prepare(DocumentHost& host, std::int32_t open_value, cons
         Read& read = reads_[m];
         read.month = code_months[m];
         read.kept = true;
-        source.SetOpenValue(WithContractMonth(open_value, read.month));
-        read.result = ReadContractDays(source, read.days);
+        // The dates come with the days, in one pass.
+        source.SetOpenValue(WithContractMonth(open_value, read.month), true);
+        read.result = ReadDatedContractDays(source, read.days);
         if (!source.IsValid()) continue;
         rows[m] = {source.GetBegin(), source.GetEnd()};
         if (source.GetBegin() <= source.GetEnd())
