@@ -100,6 +100,12 @@ int StockNames::select(const StockCode& code) const
     int lo = 0, hi = Capacity;
     while (lo < hi) {
         int mid = (lo + hi) / 2;
+        // An empty code sorts last (or equal to an empty one sought): the search goes below it
+        // without making its key.
+        if (!recs_[mid].code) {
+            hi = mid;
+            continue;
+        }
         if (StockCode::compare(recs_[mid].code.key(), sought) < 0)
             lo = mid + 1;
         else

@@ -239,17 +239,27 @@ bool PAppProfile::ResetAllKizami() {
     return all.Exchange(*this, PKizamiNode::DELETE_ALL);
 }
 
-bool PAppProfile::FuturesParamFile(PFuturesParam& param, bool write) const {
-    if (!param.IsValidCode()) return false;
-    const std::string file = MakeStartupPath(FUTURES_PARAM_FILE);
-    const std::string key = std::to_string(param.code);
-    if (write) return platform::private_profile::write(file, "Params", key, FormatFuturesParam(param));
-    std::optional<std::string> entry = platform::private_profile::read(file, "Params", key);
+namespace {
+
+constexpr char SECTION_FUTURES_PARAMS[] = "Params";
+
+// A code's parameters from its line of the parameter file; the defaults when it has none.
+bool FuturesParamOfEntry(const std::optional<std::string>& entry, PFuturesParam& param) {
     if (!entry) {
         param.SetDefaults();
         return false;
     }
     return ParseFuturesParam(*entry, param);
+}
+
+} // namespace
+
+bool PAppProfile::FuturesParamFile(PFuturesParam& param, bool write) const {
+    if (!param.IsValidCode()) return false;
+    const std::string file = MakeStartupPath(FUTURES_PARAM_FILE);
+    const std::string key = std::to_string(param.code);
+    if (write) return platform::private_profile::write(file, SECTION_FUTURES_PARAMS, key, FormatFuturesParam(param));
+    return FuturesParamOfEntry(platform::private_profile::read(file, SECTION_FUTURES_PARAMS, key), param);
 }
 
 bool PAppProfile::GetFuturesParam(PFuturesParam& param) const {
@@ -260,6 +270,31 @@ bool PAppProfile::GetFuturesParam(PFuturesParam& param) const {
         }
     }
     return FuturesParamFile(param, false);
+}
+
+PAppProfile::FuturesParamReader::FuturesParamReader(const PAppProfile& profile) : profile_(profile) {
+    std::optional<std::string> contents = platform::private_profile::contents(MakeStartupPath(FUTURES_PARAM_FILE));
+    if (!contents) return;
+    entries_.emplace();
+    for (auto& [key, value] : platform::private_profile::section_entries(*contents, SECTION_FUTURES_PARAMS))
+        entries_->emplace(std::move(key), std::move(value));
+}
+
+bool PAppProfile::FuturesParamReader::Get(PFuturesParam& param) const {
+    // Parameters set and not yet written win, as GetFuturesParam has them.
+    for (auto it = profile_.params_.rbegin(); it != profile_.params_.rend(); ++it) {
+        if (it->code == param.code) {
+            param = *it;
+            return true;
+        }
+    }
+    if (!param.IsValidCode()) return false;
+    std::optional<std::string> entry;
+    if (entries_) {
+        auto found = entries_->find(std::to_string(param.code));
+        if (found != entries_->end()) entry = found->second;
+    }
+    return FuturesParamOfEntry(entry, param);
 }
 
 void PAppProfile::SetFuturesParam(const PFuturesParam& param) {

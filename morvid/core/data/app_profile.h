@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace morvid {
@@ -101,6 +103,18 @@ public:
     // Trading parameters.
     bool FuturesParamFile(PFuturesParam& param, bool write) const;
     bool GetFuturesParam(PFuturesParam& param) const;
+    // GetFuturesParam's answers over one read of the parameter file, for a batch that asks for
+    // every code's: the file is read when the reader is made, not once per code.
+    class FuturesParamReader {
+    public:
+        explicit FuturesParamReader(const PAppProfile& profile);
+        bool Get(PFuturesParam& param) const;
+
+    private:
+        const PAppProfile& profile_;
+        // The file's parameter lines by key; none when the file cannot be read.
+        std::optional<std::unordered_map<std::string, std::string>> entries_;
+    };
     void SetFuturesParam(const PFuturesParam& param);
     bool FlushFuturesParams();
     void DropFuturesParams();

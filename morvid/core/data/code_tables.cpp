@@ -2,6 +2,7 @@
 #include "string_table.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -98,8 +99,9 @@ std::string CodeTables::FormatOpenValueLabel(std::int32_t ov, int parts) const {
 }
 
 ledra::StockCode OpenValueToStockCode(std::int32_t ov) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%d", OpenValueCode(ov));
+    // The code's decimal digits; every instrument read goes through here, printf costs more.
+    char text[8] = {};
+    std::to_chars(text, text + sizeof text - 1, OpenValueCode(ov));
     return ledra::StockCode(text);
 }
 

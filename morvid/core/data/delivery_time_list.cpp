@@ -61,14 +61,7 @@ void PDeliveryTimeList::SetCodeForRange(std::int32_t code, int first, int last) 
     auto it = table.find(static_cast<std::uint16_t>(code));
     if (!IsFuturesCode(code) || it == table.end()) return;
     const std::vector<ledra::Date>& months = it->second;
-    // Each month's traded positions within first..last; the chain takes, position by position, the
-    // latest month trading there, each month once when it first goes beyond the months before.
-    // The latest month trading at a position can only rise where a month's term starts, so only
-    // those positions are looked at.
-    struct Term {
-        int begin, end;
-    };
-    std::vector<Term> terms(months.size(), Term{1, 0});
+    std::vector<ContractTerm> terms(months.size());
     for (std::size_t m = 0; m < months.size(); ++m) {
         const StockHolder stock = ReadContract(code, months[m]);
         if (!*stock) continue;
@@ -76,8 +69,15 @@ void PDeliveryTimeList::SetCodeForRange(std::int32_t code, int first, int last) 
         if (!TrimToTradedDays(stock->view(), begin, end)) continue;
         terms[m] = {std::max(begin, first), std::min(end, last)};
     }
+    months_ = ChainOfTerms(months, terms);
+}
+
+std::vector<ledra::Date> ChainOfTerms(const std::vector<ledra::Date>& months, const std::vector<ContractTerm>& terms) {
+    // The latest month trading at a position can only rise where a month's term starts, so only
+    // those positions are looked at.
+    std::vector<ledra::Date> chain;
     std::vector<int> starts;
-    for (const Term& term : terms)
+    for (const ContractTerm& term : terms)
         if (term.begin <= term.end) starts.push_back(term.begin);
     std::sort(starts.begin(), starts.end());
     int highest = -1;
@@ -87,9 +87,10 @@ void PDeliveryTimeList::SetCodeForRange(std::int32_t code, int first, int last) 
             if (terms[m].begin <= p && p <= terms[m].end) latest = static_cast<int>(m);
         if (latest > highest) {
             highest = latest;
-            months_.push_back(months[static_cast<std::size_t>(latest)]);
+            chain.push_back(months[static_cast<std::size_t>(latest)]);
         }
     }
+    return chain;
 }
 
 bool PDeliveryTimeList::GetTradedDates(int index, ledra::Date& first, ledra::Date& last) {

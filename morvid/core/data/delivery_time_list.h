@@ -9,6 +9,17 @@
 
 namespace morvid {
 
+// A contract's traded positions within a range; begin > end when it has none there.
+struct ContractTerm {
+    int begin = 1;
+    int end = 0;
+};
+
+// The chain of farthest contracts over the terms of a code's months (terms[m] that of months[m],
+// months ascending): position by position the latest month trading there, each month once when
+// it first goes beyond the months before.
+std::vector<ledra::Date> ChainOfTerms(const std::vector<ledra::Date>& months, const std::vector<ContractTerm>& terms);
+
 class PDeliveryTimeList : public PStockList {
 public:
     using PStockList::PStockList;

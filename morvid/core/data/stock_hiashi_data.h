@@ -86,6 +86,11 @@ public:
     virtual int FillBarSeries(std::vector<std::int32_t>& open, std::vector<std::int32_t>& high,
                               std::vector<std::int32_t>& low, std::vector<std::int32_t>& close,
                               std::vector<std::int32_t>& volume);
+    // Of a source set without dates (SetOpenValue(.., true)): FillBarSeries as it fills them with
+    // the dates built, and those dates, in the same pass. The rows of a valid source only.
+    int FillDatedBarSeries(std::vector<ledra::Date>& dates, std::vector<std::int32_t>& open,
+                           std::vector<std::int32_t>& high, std::vector<std::int32_t>& low,
+                           std::vector<std::int32_t>& close, std::vector<std::int32_t>& volume);
     // The last n values (all when n < 1 or beyond the rows), times the price scale; the index of
     // the first row copied.
     virtual int GetRealTail(std::vector<double>& out, int n);
@@ -126,6 +131,11 @@ protected:
     // The bar of a position of the read instrument (0s and ex-rights 100 when not traded), and
     // the instrument's scales.
     void BarAt(int p, std::int32_t open_value, DailyBar& bar, double& price_scale, double& volume_scale) const;
+    // The bar series of FillBarSeries, leaving out the days without futures trading when
+    // by_dates; with dates, the dates of the rows filled.
+    int FillSeries(bool by_dates, std::vector<ledra::Date>* dates, std::vector<std::int32_t>& open,
+                   std::vector<std::int32_t>& high, std::vector<std::int32_t>& low, std::vector<std::int32_t>& close,
+                   std::vector<std::int32_t>& volume);
     // The value of one kind at a traded position.
     std::int32_t ValueAt(int kind, int p) const;
 

@@ -9,10 +9,31 @@
 #include "core/engine/number_format.h"
 #include "core/engine/tick_code.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace morvid {
+
+namespace {
+
+// The futures trading days of the positions first..last.
+void FuturesTradingDates(DocumentHost& host, int first, int last, std::vector<ledra::Date>& dates) {
+    for (int p = first; p <= last; ++p) {
+        const ledra::Date d = ledra::Stock::date(p);
+        if (d && host.profile().IsFuturesTradingDay(d)) dates.push_back(d);
+    }
+}
+
+// ReadContractDays of a source set without dates: the days' dates are taken as they are read.
+int ReadDatedContractDays(PStockHiashiData& source, ContractDays& days) {
+    if (!source.IsValid()) return 0;
+    source.FillDatedBarSeries(days.dates, days.open, days.high, days.low, days.close, days.numbers);
+    days.unit = source.GetPriceScale();
+    return 1;
+}
+
+} // namespace
 
 std::int32_t WithContractMonth(std::int32_t open_value, ledra::Date month) {
     return ContractOpenValue(OpenValueCode(open_value), month) |
@@ -66,11 +87,73 @@ int PrepareFuturesRun(DocumentHost& host, std::int32_t open_value, const PKizami
         host.Box("Error! CMorvidDoc:DoMorvid() illegal parameter.");
         return 0;
     }
-    for (int p = first_position; p <= end; ++p) {
-        const ledra::Date d = ledra::Stock::date(p);
-        if (d && host.profile().IsFuturesTradingDay(d)) dates.push_back(d);
-    }
+    FuturesTradingDates(host, first_position, end, dates);
     return 1;
+}
+
+int FuturesChainReads::Prepare(DocumentHost& host, std::int32_t open_value, const PKizami& step,
+                               PStockHiashiData& source, std::vector<ledra::Date>& months,
+                               std::vector<ledra::Date>& dates, int& first_position, int& line_count) {
+    count_ = 0;
+    if (step.mode != 0)
+        return PrepareFuturesRun(host, open_value, step, source, months, dates, first_position, line_count);
+    months.clear();
+    dates.clear();
+    // The chain as PDeliveryTimeList::SetCodeForRange lists it over every position, from the
+    // same reads of the months, which are then kept.
+    const int code = OpenValueCode(open_value);
+    const auto& table = source.code_tables().contract_months();
+    auto it = table.find(static_cast<std::uint16_t>(code));
+    if (!IsFuturesCode(code) || it == table.end()) return 0;
+    const std::vector<ledra::Date>& code_months = it->second;
+    if (reads_.size() < code_months.size()) reads_.resize(code_months.size());
+    std::vector<ContractTerm> terms(code_months.size());
+    // The source's rows of each month: its first and last traded positions.
+    std::vector<std::pair<int, int>> rows(code_months.size());
+    for (std::size_t m = 0; m < code_months.size(); ++m) {
+        Read& read = reads_[m];
+        read.month = code_months[m];
+        read.kept = true;
+        // The dates come with the days, in one pass.
+        source.SetOpenValue(WithContractMonth(open_value, read.month), true);
+        read.result = ReadDatedContractDays(source, read.days);
+        if (!source.IsValid()) continue;
+        rows[m] = {source.GetBegin(), source.GetEnd()};
+        if (source.GetBegin() <= source.GetEnd())
+            terms[m] = {std::max(source.GetBegin(), 0), std::min(source.GetEnd(), ledra::Stock::Days - 1)};
+    }
+    count_ = code_months.size();
+    months = ChainOfTerms(code_months, terms);
+    if (months.empty()) return 0;
+    auto rows_of = [&](ledra::Date month) {
+        return rows[static_cast<std::size_t>(std::find(code_months.begin(), code_months.end(), month) -
+                                             code_months.begin())];
+    };
+    first_position = rows_of(months.front()).first;
+    const int end = rows_of(months.back()).second;
+    line_count = 3;
+    // Codes over the same positions have the same trading days: listed once for them.
+    if (first_position != dates_first_ || end != dates_last_) {
+        trading_dates_.clear();
+        FuturesTradingDates(host, first_position, end, trading_dates_);
+        dates_first_ = first_position;
+        dates_last_ = end;
+    }
+    dates = trading_dates_;
+    return 1;
+}
+
+int FuturesChainReads::Load(PStockHiashiData& source, std::int32_t open_value, ledra::Date month, ContractDays& days) {
+    for (std::size_t m = 0; m < count_; ++m) {
+        Read& read = reads_[m];
+        if (!read.kept || read.month.year() != month.year() || read.month.month() != month.month()) continue;
+        // Handed out once: a month asked again is read again, as without the reads kept.
+        read.kept = false;
+        std::swap(days, read.days);
+        return read.result;
+    }
+    source.SetOpenValue(WithContractMonth(open_value, month));
+    return ReadContractDays(source, days);
 }
 
 int ReadContractDays(PStockHiashiData& source, ContractDays& days) {

@@ -31,6 +31,36 @@ int PrepareFuturesRun(DocumentHost& host, std::int32_t open_value, const PKizami
                       std::vector<ledra::Date>& months, std::vector<ledra::Date>& dates, int& first_position,
                       int& line_count);
 
+// A futures run of a batch over many codes, its contracts read once: the chain's listing reads
+// every month of the code, and the run's loader takes the days read then instead of reading
+// each chain month again. One serves one batch run, over which the days without futures
+// trading stay as they are.
+class FuturesChainReads {
+public:
+    // As PrepareFuturesRun, over the source; the days of the code's months are kept for Load.
+    int Prepare(DocumentHost& host, std::int32_t open_value, const PKizami& step, PStockHiashiData& source,
+                std::vector<ledra::Date>& months, std::vector<ledra::Date>& dates, int& first_position,
+                int& line_count);
+    // The loader's days of a month of the open value: those kept by Prepare (each handed out
+    // once), else read through the source.
+    int Load(PStockHiashiData& source, std::int32_t open_value, ledra::Date month, ContractDays& days);
+
+private:
+    struct Read {
+        ledra::Date month;
+        bool kept = false;
+        int result = 0;
+        ContractDays days;
+    };
+    // One per month of the code, in the table's order; their room serves the next code.
+    std::vector<Read> reads_;
+    std::size_t count_ = 0;
+    // The trading days of the positions dates_first_..dates_last_, as the last code had them.
+    std::vector<ledra::Date> trading_dates_;
+    int dates_first_ = 0;
+    int dates_last_ = -1;
+};
+
 // The open value of a contract month of the value's code, its mode kept.
 std::int32_t WithContractMonth(std::int32_t open_value, ledra::Date month);
 

@@ -14,6 +14,9 @@ struct CRevealer::ScanContext {
     CMorvid runner;
     // Made once: its day table is large to clear.
     PStockHiashiData contract_data;
+    FuturesChainReads chain;
+    // The run's day table, which the scan does not read: its room serves every code.
+    FuturesDayTable table;
 };
 
 CRevealer::CRevealer(DocumentHost& host) : CBatch(host) {
@@ -33,35 +36,36 @@ void CRevealer::Prepare() {
     CBatch::Prepare();
     // Every code's settings are read here, on one thread, for workers that read no settings.
     PAppProfile& profile = host_.profile();
+    // The parameter file is read once for every code.
+    const PAppProfile::FuturesParamReader params(profile);
     settings_.assign(items_.size(), {});
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const int code = OpenValueCode(items_[i]);
         profile.GetKizami(code, settings_[i].step);
         settings_[i].params.code = code;
         // A code whose trading parameters cannot be read is refused, as the chart refuses it.
-        settings_[i].params_read = profile.GetFuturesParam(settings_[i].params);
+        settings_[i].params_read = params.Get(settings_[i].params);
     }
     results_.Reset(items_.size());
 }
 
-std::optional<CRevealer::Line> CRevealer::Scan(int index, const ItemSettings& settings, PStockHiashiData& price_data,
-                                               ScanContext& context) {
+std::optional<CRevealer::Line> CRevealer::Scan(int index, const ItemSettings& settings, ScanContext& context) {
     CMorvid& runner = context.runner;
     const std::int32_t value = items_[static_cast<std::size_t>(index)];
     PKizami step = settings.step;
     if (!settings.params_read) return std::nullopt;
     std::vector<ledra::Date> months, dates;
     int first = 0, line_count = 1;
-    if (!PrepareFuturesRun(host_, value, step, price_data, months, dates, first, line_count)) return std::nullopt;
+    if (!context.chain.Prepare(host_, value, step, context.contract_data, months, dates, first, line_count))
+        return std::nullopt;
     // One futures engine serves every item of the thread: set up afresh for each, it keeps the
     // room of its tables, which fresh would cost more to clear and touch than a run.
     if (!runner.futures_engine()) runner.UseFuturesEngine();
-    FuturesDayTable table;
     MorvidLoader loader = [&context, value](ledra::Date month, ContractDays& days) {
-        context.contract_data.SetOpenValue(WithContractMonth(value, month));
-        return ReadContractDays(context.contract_data, days);
+        return context.chain.Load(context.contract_data, value, month, days);
     };
-    if (!runner.SetMorvidParam(step, ToFuturesParameters(settings.params), dates, table, months, std::move(loader)))
+    if (!runner.SetMorvidParam(step, ToFuturesParameters(settings.params), dates, context.table, months,
+                               std::move(loader)))
         return std::nullopt;
     runner.SetIdentityMap();
     // Only the scan date's line is shown: the texts of the other bars are not written.
@@ -91,21 +95,19 @@ void CRevealer::DoItem(int index) {
     }
     step_ = settings.step;
     if (!context_) context_ = std::make_unique<ScanContext>(tables_);
-    if (auto line = Scan(index, settings, *price_data_, *context_)) AddLine(line->text, line->colour, value);
+    if (auto line = Scan(index, settings, *context_)) AddLine(line->text, line->colour, value);
 }
 
-// One worker: price data of its own.
+// One worker: a runner and price data of its own.
 class CRevealer::Worker : public UnitWorker {
 public:
-    explicit Worker(CRevealer& scan) : scan_(scan), price_data_(scan.tables()), context_(scan.tables()) {}
+    explicit Worker(CRevealer& scan) : scan_(scan), context_(scan.tables()) {}
     void Compute(int unit, int) override {
-        scan_.results_.Put(unit,
-                           scan_.Scan(unit, scan_.settings_[static_cast<std::size_t>(unit)], price_data_, context_));
+        scan_.results_.Put(unit, scan_.Scan(unit, scan_.settings_[static_cast<std::size_t>(unit)], context_));
     }
 
 private:
     CRevealer& scan_;
-    PStockHiashiData price_data_;
     ScanContext context_;
 };
 

@@ -38,11 +38,10 @@ private:
     };
     class Worker;
     // What one thread's scans reuse from one item to the next: the method runner, whose tables
-    // keep their room, and the reader of the contracts.
+    // keep their room, the reader of the contracts and the contracts of the code read.
     struct ScanContext;
-    // The line of an item, or none; price_data and context are the caller's.
-    std::optional<Line> Scan(int index, const ItemSettings& settings, PStockHiashiData& price_data,
-                             ScanContext& context);
+    // The line of an item, or none; the context is the caller's.
+    std::optional<Line> Scan(int index, const ItemSettings& settings, ScanContext& context);
 
     std::unique_ptr<ScanContext> context_; // the batch's own thread's
     std::vector<ItemSettings> settings_;

@@ -45,7 +45,9 @@ struct FuturesDayTable {
 
 // Date codes of the futures engine and 16-bit dates; a code outside the dates' years gives no
 // date.
-std::int32_t DateCodeOf(ledra::Date date);
+inline std::int32_t DateCodeOf(ledra::Date date) {
+    return date ? DateCode(date.year(), date.month(), date.day()) : 0;
+}
 ledra::Date DateOfCode(std::int32_t code);
 
 class CMorvid {
@@ -125,6 +127,8 @@ private:
     std::vector<double> kept_prices_;
     std::vector<unsigned char> kept_bytes_;
     MorvidLoader loader_;
+    // The loader's days of one contract, whose room serves the next.
+    ContractDays loaded_;
     MorvidBarCallback bar_callback_;
 };
 

@@ -20,10 +20,16 @@ ledra::Date MonthDate(std::int32_t monthCode) {
     return DateOfCode(DateCode(DateCodeYear(monthCode), DateCodeMonth(monthCode), 1));
 }
 
-// The loader's days with a close, as date codes and day records of the engine.
-int LoadContract(const MorvidLoader& loader, std::int32_t month, std::vector<std::int32_t>& dates,
-                 std::vector<ContractDay>& days) {
-    ContractDays contract;
+// The loader's days with a close, as date codes and day records of the engine; contract is
+// the room the loader fills.
+int LoadContract(const MorvidLoader& loader, ContractDays& contract, std::int32_t month,
+                 std::vector<std::int32_t>& dates, std::vector<ContractDay>& days) {
+    // What a fresh record holds, its room kept.
+    contract.unit = 1;
+    for (auto* series : {&contract.open, &contract.high, &contract.low, &contract.close, &contract.numbers})
+        series->clear();
+    contract.dates.clear();
+    contract.values.clear();
     if (!loader || !loader(MonthDate(month), contract)) return 0;
     const std::size_t n = contract.dates.size();
     auto fits = [n](const auto& values, bool optional) { return values.size() == n || (optional && values.empty()); };
@@ -31,29 +37,19 @@ int LoadContract(const MorvidLoader& loader, std::int32_t month, std::vector<std
     if (!fits(contract.open, false) || !fits(contract.high, false) || !fits(contract.low, false) ||
         !fits(contract.close, false) || !fits(contract.values, true) || !fits(contract.numbers, true))
         return 0;
+    dates.reserve(dates.size() + n);
+    days.reserve(days.size() + n);
     for (std::size_t i = 0; i < n; ++i) {
         if (contract.close[i] == 0 || !contract.dates[i]) continue;
-        ContractDay day;
-        day.unit = contract.unit;
-        day.open = contract.open[i];
-        day.high = contract.high[i];
-        day.low = contract.low[i];
-        day.close = contract.close[i];
-        day.value = contract.values.empty() ? 0 : contract.values[i];
-        day.number = contract.numbers.empty() ? 0 : contract.numbers[i];
-        day.month = month;
+        days.push_back(ContractDay{contract.unit, contract.open[i], contract.high[i], contract.low[i],
+                                   contract.close[i], contract.values.empty() ? 0 : contract.values[i],
+                                   contract.numbers.empty() ? 0 : contract.numbers[i], month});
         dates.push_back(DateCodeOf(contract.dates[i]));
-        days.push_back(day);
     }
     return dates.empty() ? 0 : 1;
 }
 
 } // namespace
-
-std::int32_t DateCodeOf(ledra::Date date) {
-    if (!date) return 0;
-    return DateCode(date.year(), date.month(), date.day());
-}
 
 ledra::Date DateOfCode(std::int32_t code) {
     const int year = DateCodeYear(code), month = DateCodeMonth(code), day = DateCodeDay(code);
@@ -113,7 +109,7 @@ int CMorvid::SetMorvidParam(const PKizami& record, const FuturesParameters& para
     if (!ApplyFuturesStep(record, params)) return 0;
     const int result = futures_engine_->Setup(
         params, codes, [this](std::int32_t month, std::vector<std::int32_t>& dates, std::vector<ContractDay>& days) {
-            return LoadContract(loader_, month, dates, days);
+            return LoadContract(loader_, loaded_, month, dates, days);
         });
     count_ = futures_engine_->count();
     return result;
@@ -121,7 +117,12 @@ int CMorvid::SetMorvidParam(const PKizami& record, const FuturesParameters& para
 
 int CMorvid::SetMorvidParam(const PKizami& record, const FuturesParameters& params, std::span<const ledra::Date> dates,
                             FuturesDayTable& table, std::span<const ledra::Date> months, MorvidLoader loader) {
-    table = FuturesDayTable{};
+    // Emptied, its room kept for a caller that sets up code after code.
+    for (auto* prices : {&table.price1, &table.price2})
+        prices->clear();
+    table.month1.clear();
+    table.month2.clear();
+    table.values.clear();
     if (!SetMorvidParam(record, params, months, std::move(loader))) return 0;
     if (dates.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return 0;
     const std::vector<FuturesBar>& bars = futures_engine_->bars();
@@ -132,20 +133,39 @@ int CMorvid::SetMorvidParam(const PKizami& record, const FuturesParameters& para
     table.month1.assign(dates.size(), ledra::Date());
     table.month2.assign(dates.size(), ledra::Date());
     table.values.assign(dates.size(), 0);
+    // The caller's dates rise as the bars' do: each is looked for from where the one before was.
+    auto found = bars.begin();
+    std::int32_t previous = 0;
+    // A contract month's date, worked out once for the run of days that follow it.
+    std::int32_t month_code = 0;
+    ledra::Date month_date = MonthDate(0);
+    auto month_of = [&](std::int32_t code) {
+        if (code != month_code) {
+            month_code = code;
+            month_date = MonthDate(code);
+        }
+        return month_date;
+    };
     for (std::size_t i = 0; i < dates.size(); ++i) {
         const std::int32_t code = DateCodeOf(dates[i]);
-        auto found = std::lower_bound(bars.begin(), bars.end(), code,
-                                      [](const FuturesBar& bar, std::int32_t date) { return bar.date < date; });
-        if (!code || found == bars.end() || found->date != code) continue;
+        if (!code) continue;
+        if (code < previous)
+            found = std::lower_bound(bars.begin(), bars.end(), code,
+                                     [](const FuturesBar& bar, std::int32_t date) { return bar.date < date; });
+        else
+            while (found != bars.end() && found->date < code)
+                ++found;
+        previous = code;
+        if (found == bars.end() || found->date != code) continue;
         bar_map_[i] = static_cast<int>(found - bars.begin());
         if (found->day1.has_data()) {
             table.price1[i] = found->day1.price();
-            table.month1[i] = MonthDate(found->day1.month);
+            table.month1[i] = month_of(found->day1.month);
             table.values[i] = found->day1.number;
         }
         if (found->day2.has_data()) {
             table.price2[i] = found->day2.price();
-            table.month2[i] = MonthDate(found->day2.month);
+            table.month2[i] = month_of(found->day2.month);
         }
     }
     return 1;

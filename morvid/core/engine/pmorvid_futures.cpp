@@ -19,6 +19,19 @@ constexpr double LEVEL_ORIGIN = 10000;
 // date order, one per date.
 void CleanDays(std::vector<std::int32_t>& dates, std::vector<ContractDay>& days, std::int32_t month) {
     const std::size_t n = std::min(dates.size(), days.size());
+    // As a loader gives them, every day is kept, in its place: so when the days can be followed
+    // and their dates rise.
+    std::size_t clean = 0;
+    while (clean < n && days[clean].close > 0 && days[clean].unit > 0 && std::isfinite(days[clean].unit) &&
+           IsValidDateCode(dates[clean]) && (clean == 0 || dates[clean] > dates[clean - 1]))
+        ++clean;
+    if (clean == n) {
+        dates.resize(n);
+        days.resize(n);
+        for (ContractDay& day : days)
+            day.month = month;
+        return;
+    }
     std::vector<std::size_t> order;
     order.reserve(n);
     bool ordered = true;
@@ -83,9 +96,12 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
     bool loaded = false;
     std::int32_t older_last = 0, older_month = 0;
     int result = 1;
+    // One contract's days at a time, in room kept from one contract to the next.
+    std::vector<std::int32_t> dates;
+    std::vector<ContractDay> days;
     for (std::size_t k = 0; k < months.size() && result; ++k) {
-        std::vector<std::int32_t> dates;
-        std::vector<ContractDay> days;
+        dates.clear();
+        days.clear();
         if (!loader || !loader(months[k], dates, days)) continue;
         CleanDays(dates, days, months[k]);
         if (dates.empty()) continue;
@@ -183,25 +199,27 @@ void PMorvidFutures::MergeContract(std::int32_t contract, const std::vector<std:
     // Otherwise the overlap is set aside in a buffer of the thread, which keeps its room.
     static thread_local std::vector<FuturesBar> aside;
     if (!in_place) aside.assign(bars_.begin() + static_cast<std::ptrdiff_t>(start), bars_.end());
-    // (Read by index: appending may move the bars.)
-    auto tail = [&](std::size_t i) -> FuturesBar& { return in_place ? bars_[start + i] : aside[i]; };
+    // Room for every day first: no append below moves the bars, which are then held by pointer.
+    const std::size_t most = start + std::max(overlap, dates.size());
+    if (bars_.capacity() < most) bars_.reserve(std::max(most, 2 * bars_.capacity()));
+    const FuturesBar* tail = in_place ? bars_.data() + start : aside.data();
+    // A new bar is copied from a blank one: zeroing it afresh each time costs more.
+    static const FuturesBar blank{};
     std::size_t i = 0, out = 0;
     for (std::size_t j = 0; j < dates.size(); ++j) {
-        while (i < overlap && tail(i).date < dates[j])
+        while (i < overlap && tail[i].date < dates[j])
             ++i;
-        const bool shared = i < overlap && tail(i).date == dates[j];
+        const bool shared = i < overlap && tail[i].date == dates[j];
         if (!days[j].has_data()) {
             // Nothing to follow on this date; a bar of the date goes with it.
             if (shared) ++i;
             continue;
         }
-        // A new bar is copied from a blank one: zeroing it afresh each time costs more.
-        static const FuturesBar blank{};
         const bool appended = start + out == bars_.size();
         if (appended) bars_.push_back(blank);
         FuturesBar& bar = bars_[start + out++];
         if (shared) {
-            const FuturesBar& from = tail(i++);
+            const FuturesBar& from = tail[i++];
             if (&bar != &from) bar = from;
             if (bar.date <= rollDate && bar.day1.has_data()) {
                 bar.day2 = bar.day1;

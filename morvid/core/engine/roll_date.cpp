@@ -6,12 +6,6 @@ namespace morvid {
 
 namespace {
 
-int MonthLength(int year, int month) {
-    static const int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && year % 4 == 0) return 29;
-    return lengths[month - 1];
-}
-
 bool InCycle(int month, int monthCycle) {
     switch (monthCycle) {
     case 1:
@@ -27,13 +21,6 @@ bool InCycle(int month, int monthCycle) {
 
 bool IsValidRollRule(int rollDay, int monthCycle) {
     return rollDay >= 1 && rollDay <= 31 && monthCycle >= 0 && monthCycle <= 2;
-}
-
-bool IsValidDateCode(std::int32_t code) {
-    // Years past 9999 would leave no room to step a date code forward.
-    if (code <= 0 || DateCodeYear(code) > 9999) return false;
-    const int month = DateCodeMonth(code), day = DateCodeDay(code);
-    return month >= 1 && month <= 12 && day >= 1 && day <= MonthLength(DateCodeYear(code), month);
 }
 
 std::int32_t RollDate(std::int32_t newerFirst, std::int32_t olderLast, int rollDay, int monthCycle) {

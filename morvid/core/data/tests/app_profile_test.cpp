@@ -194,6 +194,37 @@ TEST_F(AppProfileTest, SettingsFilesLieInTheSettingsFolder) {
     ASSERT_EQ(::chdir(cwd), 0);
 }
 
+// A batch's reader of the parameter file answers every code as GetFuturesParam does: the file's
+// line (also of a key written twice), a parameter set and not yet written, the defaults for
+// a code without a line, a malformed line or an invalid code, and none when the file is missing.
+TEST_F(AppProfileTest, TheParameterReaderAnswersAsGetFuturesParam) {
+    PAppProfile profile;
+    const std::vector<std::int32_t> codes = {101, 102, 581, 635, 777, 1000, -1, 101 | 1 << 28};
+    auto expect_same = [&](const std::string& what) {
+        const PAppProfile::FuturesParamReader reader(profile);
+        for (std::int32_t code : codes) {
+            PFuturesParam expected, got;
+            expected.code = got.code = code;
+            expected.fee = got.fee = 9;
+            const bool answer = profile.GetFuturesParam(expected);
+            EXPECT_EQ(reader.Get(got), answer) << what << " code " << code;
+            EXPECT_EQ(FormatFuturesParam(got), FormatFuturesParam(expected)) << what << " code " << code;
+        }
+    };
+    expect_same("without a file");
+    std::ofstream(dir_ + "/futures.ini", std::ios::binary)
+        << "[Params]\r\n101=0.5,1000,500,32767,1,2,20\r\n102=1,2\r\n101=1,1,1,1,1,1,1\r\n-1=1,10,0,32767,0,0,"
+           "5\r\n268435557=1,7,7,7,0,1,7\r\n[Other]\r\n635=1,1000,0,32767,0,1,15\r\n";
+    expect_same("from the file");
+    PFuturesParam pending;
+    pending.code = 581;
+    pending.fee = 250;
+    profile.SetFuturesParam(pending);
+    pending.code = 101;
+    profile.SetFuturesParam(pending);
+    expect_same("with parameters set");
+}
+
 TEST_F(AppProfileTest, GeneralValuesAndFavourites) {
     PAppProfile profile;
     EXPECT_EQ(profile.favourites(), std::vector<std::uint16_t>{581});

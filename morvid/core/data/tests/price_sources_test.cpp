@@ -105,6 +105,22 @@ TEST(PriceSources, SpareInstrumentsReadAsFreshOnes) {
                 }
                 EXPECT_EQ(other.GetPriceScale(), source.GetPriceScale()) << what;
                 EXPECT_EQ(other.GetVolumeScale(), source.GetVolumeScale()) << what;
+                // Read without dates, the one pass with the dates gives the rows and the dates of
+                // the source that built them.
+                if (!without_dates && other.IsValid()) {
+                    ValueSource undated(SharedProfile().code_tables());
+                    undated.SetOpenValue(value, true);
+                    std::vector<ledra::Date> dates;
+                    std::vector<std::int32_t> dated[VALUE_VOLUME + 1];
+                    EXPECT_EQ(undated.FillDatedBarSeries(dates, dated[VALUE_OPEN], dated[VALUE_HIGH], dated[VALUE_LOW],
+                                                         dated[VALUE_CLOSE], dated[VALUE_VOLUME]),
+                              rows)
+                        << what;
+                    for (int kind = VALUE_OPEN; kind <= VALUE_VOLUME; ++kind)
+                        EXPECT_EQ(dated[kind], series[kind]) << what << " kind " << kind;
+                    EXPECT_TRUE(dates == other.dates()) << what;
+                    EXPECT_EQ(undated.GetPriceScale(), other.GetPriceScale()) << what;
+                }
             }
             // The one-day list limits its instrument to the chosen day, as a fresh one would be.
             std::size_t rows = 0;
@@ -299,8 +315,8 @@ TEST(PriceSources, ContractMonths) {
     // Every range of every code against the chain taken position by position: at each, the
     // latest month trading there, kept when it goes beyond the months kept before. (581's
     // December contract trades from the first day with June's and outlives it.)
-    const int edges[] = {-5, 0, DayPos(1), DayPos(10), DayPos(29), DayPos(30), DayPos(40), DayPos(41), DayPos(60),
-                         DayPos(61), DayPos(300), 8191, 9000};
+    const int edges[] = {-5,         0,          DayPos(1),  DayPos(10),  DayPos(29), DayPos(30), DayPos(40),
+                         DayPos(41), DayPos(60), DayPos(61), DayPos(300), 8191,       9000};
     for (int code : {101, 102, 581, 635, 7203})
         for (int first : edges)
             for (int last : edges) {
@@ -315,7 +331,8 @@ TEST(PriceSources, ContractMonths) {
                         if (!*stock || !stock->read(0, ledra::Stock::Days)) continue;
                         int begin = stock->begin(), end = stock->end();
                         if (!TrimToTradedDays(*stock, begin, end)) continue;
-                        for (int p = std::max({begin, first, 0}); p <= std::min({end, last, ledra::Stock::Days - 1}); ++p)
+                        for (int p = std::max({begin, first, 0}); p <= std::min({end, last, ledra::Stock::Days - 1});
+                             ++p)
                             latest[static_cast<std::size_t>(p)] = static_cast<int>(m);
                     }
                     int highest = -1;

@@ -67,8 +67,8 @@ TEST_F(DocsTest, ReportListsTheFirstBarThenSignals) {
     for (int served : {ID_MORVID, ID_CANDLE, ID_SHEET, ID_ALL_MONTHS_SHEET})
         EXPECT_TRUE(report.IsCommandEnabled(served)) << served;
     const std::size_t opened = host_->opened.size();
-    for (int refused : {ID_REPORT, ID_PERIOD_3_MONTHS, ID_PERIOD_6_MONTHS, ID_PERIOD_1_YEAR, ID_PERIOD_ALL,
-                        ID_PERIOD_ASK}) {
+    for (int refused :
+         {ID_REPORT, ID_PERIOD_3_MONTHS, ID_PERIOD_6_MONTHS, ID_PERIOD_1_YEAR, ID_PERIOD_ALL, ID_PERIOD_ASK}) {
         EXPECT_FALSE(report.IsCommandEnabled(refused)) << refused;
         EXPECT_TRUE(report.OnCommand(refused)) << refused;
     }
@@ -122,6 +122,44 @@ TEST_F(DocsTest, ChainOfThreeContractsShowsOldAndNewLines) {
     EXPECT_GT(overlaps, 0);
     EXPECT_EQ(starts, 2);
     EXPECT_TRUE(boxes_.boxes().empty());
+}
+
+// A batch's chain reads give a run what the method document's own preparation and loader give:
+// the same months, trading days and positions, and every month's days (a month asked again, or
+// one outside the code's table, is read again), for chains, single contracts and codes without
+// contracts, code after code through one reader.
+TEST_F(DocsTest, ChainReadsGiveWhatEachContractsOwnReadGives) {
+    const auto& tables = profile_->code_tables();
+    FuturesChainReads chain;
+    PStockHiashiData chain_source(tables), own_source(tables);
+    auto same_days = [](const ContractDays& a, const ContractDays& b) {
+        return a.unit == b.unit && a.dates == b.dates && a.open == b.open && a.high == b.high && a.low == b.low &&
+               a.close == b.close && a.values == b.values && a.numbers == b.numbers;
+    };
+    const std::int32_t march = ContractOpenValue(103, ledra::Date(2005, 3, 1));
+    for (std::int32_t value : {101, 103, 581, 635, 102, 7203, march, 103}) {
+        PKizami step;
+        step.mode = OpenValueMode(value);
+        std::vector<ledra::Date> months, dates, own_months, own_dates;
+        int first = -7, lines = -7, own_first = -7, own_lines = -7;
+        const int prepared = chain.Prepare(*host_, value, step, chain_source, months, dates, first, lines);
+        ASSERT_EQ(prepared,
+                  PrepareFuturesRun(*host_, value, step, own_source, own_months, own_dates, own_first, own_lines))
+            << value;
+        EXPECT_TRUE(months == own_months && dates == own_dates) << value;
+        EXPECT_EQ(first, own_first) << value;
+        EXPECT_EQ(lines, own_lines) << value;
+        if (OpenValueCode(value) != 102 && OpenValueCode(value) != 7203) EXPECT_EQ(prepared, 1) << value;
+        const MorvidLoader own = MakeContractLoader(tables, value);
+        std::vector<ledra::Date> asked = months;
+        if (!months.empty()) asked.push_back(months.front());
+        asked.push_back(ledra::Date(2004, 12, 1));
+        for (ledra::Date month : asked) {
+            ContractDays days, own_days;
+            EXPECT_EQ(chain.Load(chain_source, value, month, days), own(month, own_days)) << value;
+            EXPECT_TRUE(same_days(days, own_days)) << value << " month " << month.month();
+        }
+    }
 }
 
 TEST_F(DocsTest, RunsThatFail) {
