@@ -31,12 +31,20 @@ void PMorvid::set_step_parameters(int divisor, double upperStep, double lowerSte
 }
 
 int PMorvid::Init(std::span<const double> prices, std::span<const unsigned char> bytes) {
-    if (prices.empty()) return 0;
-    if (!bytes.empty() && bytes.size() != prices.size()) return 0;
+    if (!TakeBars(prices, bytes)) return 0;
+    if (divisor_ > 0) return ConvertVariableStep(prices);
+    if (upper_step_ > 0 || lower_step_ > 0) return ConvertTwoStep(prices);
+    ConvertBanded(prices);
+    return 1;
+}
+
+bool PMorvid::TakeBars(std::span<const double> prices, std::span<const unsigned char> bytes) {
+    if (prices.empty()) return false;
+    if (!bytes.empty() && bytes.size() != prices.size()) return false;
     // A level is a sum of price ratios: a price that is not a positive number has no level.
     for (double p : prices)
-        if (!(p > 0) || !std::isfinite(p)) return 0;
-    if (prices.size() > static_cast<std::size_t>(INT32_MAX)) return 0;
+        if (!(p > 0) || !std::isfinite(p)) return false;
+    if (prices.size() > static_cast<std::size_t>(INT32_MAX)) return false;
     count_ = static_cast<int>(prices.size());
     levels_.assign(prices.size(), 0.0);
     flags_.assign(prices.size(), 0);
@@ -45,10 +53,7 @@ int PMorvid::Init(std::span<const double> prices, std::span<const unsigned char>
     // 100 is an ordinary bar; the wrap to 8 bits makes any other byte a non-zero mark.
     for (std::size_t i = 0; i < bytes.size(); ++i)
         marks_[i] = static_cast<std::int8_t>(static_cast<std::uint8_t>(bytes[i] - 100));
-    if (divisor_ > 0) return ConvertVariableStep(prices);
-    if (upper_step_ > 0 || lower_step_ > 0) return ConvertTwoStep(prices);
-    ConvertBanded(prices);
-    return 1;
+    return true;
 }
 
 int PMorvid::ConvertVariableStep(std::span<const double> prices) {

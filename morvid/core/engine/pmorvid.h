@@ -98,6 +98,9 @@ public:
     virtual int GetSignalText(int bar, std::string& text) const;
 
 protected:
+    // Init's checks and arrays without the conversion (the levels are left for the caller to
+    // write): false, and nothing touched, where Init refuses the bars.
+    bool TakeBars(std::span<const double> prices, std::span<const unsigned char> bytes);
     // Conversions of Init.
     int ConvertVariableStep(std::span<const double> prices);
     int ConvertTwoStep(std::span<const double> prices);

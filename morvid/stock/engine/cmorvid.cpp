@@ -42,7 +42,7 @@ int CMorvid::SetPrices(std::span<const std::int32_t> prices, std::span<const std
         // The whole value, not its low byte: 356 (1:3.56) must re-base too.
         kept_bytes_.push_back(ex == EXRIGHTS_NONE ? ORDINARY_BAR : REBASE_BAR);
     }
-    engine_.Init(kept_prices_, kept_bytes_);
+    // The engine takes the bars when a run applies its step.
     return count();
 }
 

@@ -38,9 +38,10 @@ int PMorvid::Init(std::span<const double> prices, std::span<const unsigned char>
     if (divisor_ <= 0)
         for (int step : band_steps_)
             if (step <= 0) return 0;
-    // The shared Init checks the bars and sets up the arrays; its banded levels are replaced.
-    if (!morvid::PMorvid::Init(prices, bytes)) return 0;
-    if (divisor_ <= 0) ConvertBandSteps(prices);
+    // The shared engine's checks and arrays; the band steps replace its own banded conversion.
+    if (!TakeBars(prices, bytes)) return 0;
+    if (divisor_ > 0) return ConvertVariableStep(prices);
+    ConvertBandSteps(prices);
     return 1;
 }
 
@@ -57,9 +58,12 @@ void ConvertBandLevels(std::span<const double> prices, const BandSteps& s, doubl
         }
     double level = LEVEL_ORIGIN;
     out[0] = level;
+    // Each price's band is found once: a bar's band is the next bar's band of its previous price.
+    int g = BandOf(prices[0]);
     for (std::size_t i = 1; i < prices.size(); ++i) {
         const double c = prices[i - 1], f = prices[i];
-        const int d = BandOf(c), g = BandOf(f);
+        const int d = g;
+        g = BandOf(f);
         double move;
         if (g == d) {
             move = (f - c) / s[g];
