@@ -55,7 +55,7 @@ void StockRevealer::DoItem(int index) {
     const std::string& code = items_[static_cast<std::size_t>(index)];
     const PKizami step = index < static_cast<int>(steps_.size()) ? steps_[static_cast<std::size_t>(index)]
                                                                  : stock_host_.settings().GetKizami(code);
-    if (auto line = ScanCode(*code_table_, code, scan_position_, step))
+    if (auto line = scanner_.Scan(*code_table_, code, scan_position_, step))
         AddLine(line->text, line->red ? morvid::COLOUR_RED : 0);
 }
 
@@ -64,11 +64,13 @@ public:
     explicit Worker(StockRevealer& scan) : scan_(scan) {}
     void Compute(int unit, int) override {
         const auto u = static_cast<std::size_t>(unit);
-        scan_.results_.Put(unit, ScanCode(*scan_.code_table_, scan_.items_[u], scan_.scan_position_, scan_.steps_[u]));
+        scan_.results_.Put(unit,
+                           scanner_.Scan(*scan_.code_table_, scan_.items_[u], scan_.scan_position_, scan_.steps_[u]));
     }
 
 private:
     StockRevealer& scan_;
+    CodeScanner scanner_;
 };
 
 std::unique_ptr<morvid::UnitWorker> StockRevealer::MakeUnitWorker() {

@@ -66,6 +66,8 @@ private:
     // The step records, read before the run; the lines scanned ahead, until taken in order.
     std::vector<PKizami> steps_;
     morvid::UnitResults<ScanLine> results_;
+    // The items scanned on the batch's own thread.
+    CodeScanner scanner_;
 };
 
 // The step optimiser: items x candidates sub-steps.
