@@ -55,8 +55,9 @@ bool PMorvid::TakeBars(std::span<const double> prices, std::span<const unsigned 
         marks_.assign(prices.size(), 0);
     } else {
         marks_.resize(prices.size());
+        std::int8_t* marks = marks_.data();
         for (std::size_t i = 0; i < bytes.size(); ++i)
-            marks_[i] = static_cast<std::int8_t>(static_cast<std::uint8_t>(bytes[i] - 100));
+            marks[i] = static_cast<std::int8_t>(static_cast<std::uint8_t>(bytes[i] - 100));
     }
     return true;
 }

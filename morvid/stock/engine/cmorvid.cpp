@@ -36,17 +36,22 @@ int CMorvid::SetPrices(std::span<const std::int32_t> prices, std::span<const std
     bar_map_.resize(n);
     kept_prices_.resize(n);
     kept_bytes_.resize(n);
+    // Through plain pointers: a byte written may alias anything, a vector's own pointer included.
+    const std::int32_t* price = prices.data();
+    const std::int32_t* ex = exrights.empty() ? nullptr : exrights.data();
+    int* map = bar_map_.data();
+    double* kept_price = kept_prices_.data();
+    unsigned char* kept_byte = kept_bytes_.data();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (prices[i] <= 0) {
-            bar_map_[i] = -1;
+        if (price[i] <= 0) {
+            map[i] = -1;
             continue;
         }
-        const std::int32_t ex = exrights.empty() ? EXRIGHTS_NONE : exrights[i];
-        bar_map_[i] = static_cast<int>(kept);
-        kept_prices_[kept] = prices[i];
+        map[i] = static_cast<int>(kept);
+        kept_price[kept] = price[i];
         // The whole value, not its low byte: 356 (1:3.56) must re-base too.
-        kept_bytes_[kept] = ex == EXRIGHTS_NONE ? ORDINARY_BAR : REBASE_BAR;
+        kept_byte[kept] = !ex || ex[i] == EXRIGHTS_NONE ? ORDINARY_BAR : REBASE_BAR;
         ++kept;
     }
     kept_prices_.resize(kept);
