@@ -196,10 +196,18 @@ void PStockHiashiData::BarAt(int p, DailyBar& bar) const {
 }
 
 PStockListData::PStockListData(const StockCodeTables& codes, int source, const std::vector<std::string>& favourites) {
-    if (source == LIST_ALL_CODES)
-        codes_ = codes.CollectCodes(CODE_KIND_SPOT);
-    else if (source == LIST_FAVOURITES)
+    if (source == LIST_ALL_CODES) {
+        // The codes of CollectCodes, with the names beside them.
+        for (const auto& [code, entry] : codes.names())
+            if (entry.kinds & CODE_KIND_SPOT) {
+                codes_.push_back(code);
+                labels_.push_back(StockCodeTables::CodeLabel(code, entry.name));
+            }
+    } else if (source == LIST_FAVOURITES) {
         codes_ = favourites;
+        for (const std::string& code : codes_)
+            labels_.push_back(codes.FormatCodeLabel(code));
+    }
 }
 
 void PStockListData::SetDate(ledra::Date date) {

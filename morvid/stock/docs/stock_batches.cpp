@@ -213,18 +213,19 @@ void StockAllListInitializer::DoItem(int index) {
     if (!day_) return;
     RowBar read;
     read.code = day_->GetBarAt(index, read.bar, read.scale);
+    if (!read.code.empty()) read.text = RowText(index, read);
     AddRow(std::move(read));
 }
 
-std::string StockAllListInitializer::RowText(const RowBar& read) const {
+std::string StockAllListInitializer::RowText(int item, const RowBar& read) const {
     const DailyBar& bar = read.bar;
-    return DailySheetRow(*code_table_, read.code, read.scale, bar.open, bar.high, bar.low, bar.close, bar.volume,
-                         bar.exrights);
+    return PriceRow(day_->labels()[static_cast<std::size_t>(item)], read.scale, bar.open, bar.high, bar.low, bar.close,
+                    bar.volume, bar.exrights);
 }
 
 void StockAllListInitializer::AddRow(RowBar read) {
     if (read.code.empty()) return;
-    AddLine(read.text.empty() ? RowText(read) : std::move(read.text), 0);
+    AddLine(std::move(read.text), 0);
     row_codes_.push_back(std::move(read.code));
 }
 
@@ -241,7 +242,7 @@ public:
             reader_.Read(codes[static_cast<std::size_t>(unit)], position, read);
         // The row is written here too: the batch's thread that lists the rows in order is left
         // only the listing.
-        if (!read.code.empty()) read.text = list_.RowText(read);
+        if (!read.code.empty()) read.text = list_.RowText(unit, read);
         list_.read_.Put(unit, std::move(read));
     }
 
