@@ -164,11 +164,16 @@ int PMorvid::Run() {
     std::fill(flags_.begin(), flags_.end(), 0);
     std::fill(state_bytes_.begin(), state_bytes_.end(), 0);
     prev_ = extreme_ = again42_level_ = again_normal_level_ = counter_extreme_ = levels_[0];
-    for (bar_ = 0; bar_ < count_; ++bar_) {
-        const auto i = static_cast<std::size_t>(bar_);
-        cur_ = levels_[i];
+    // The arrays through plain pointers: the state byte written may alias anything.
+    const double* levels = levels_.data();
+    const std::int8_t* marks = marks_.data();
+    std::uint8_t* state_bytes = state_bytes_.data();
+    const int count = count_;
+    for (int bar = 0; bar < count; ++bar) {
+        bar_ = bar;
+        cur_ = levels[bar];
         first_extreme_on_bar_ = 0;
-        if (marks_[i] != 0) {
+        if (marks[bar] != 0) {
             Rebase();
             // The levels watched after the turn belong to the prices before the re-base.
             low_after_turn_ = base42_saved_ = 0;
@@ -177,10 +182,11 @@ int PMorvid::Run() {
                 StockNeutralStep();
             else
                 StockTrendStep();
-            state_bytes_[i] = static_cast<std::uint8_t>(state_ * 16 + (thirds_ & 15));
+            state_bytes[bar] = static_cast<std::uint8_t>(state_ * 16 + (thirds_ & 15));
         }
         prev_ = cur_;
     }
+    bar_ = count;
     return 1;
 }
 
