@@ -32,8 +32,13 @@ ScanSeries ReadScanSeries(PStockHiashiData& source) {
 }
 
 void ReadScanSeries(PStockHiashiData& source, ScanSeries& series) {
-    series.exrights.clear();
-    series.closes.clear();
+    // A source without rows has no series (and no fill to move out of it).
+    if (!source.IsValid()) {
+        series.exrights.clear();
+        series.closes.clear();
+        return;
+    }
+    // Each fill moves out of the source: two buffers go round between it and the series.
     source.FillValues(VALUE_EXRIGHTS);
     source.TakeValues(series.exrights);
     source.FillValues(VALUE_CLOSE);
