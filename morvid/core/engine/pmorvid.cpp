@@ -31,24 +31,35 @@ void PMorvid::set_step_parameters(int divisor, double upperStep, double lowerSte
 }
 
 int PMorvid::Init(std::span<const double> prices, std::span<const unsigned char> bytes) {
-    if (prices.empty()) return 0;
-    if (!bytes.empty() && bytes.size() != prices.size()) return 0;
-    // A level is a sum of price ratios: a price that is not a positive number has no level.
-    for (double p : prices)
-        if (!(p > 0) || !std::isfinite(p)) return 0;
-    if (prices.size() > static_cast<std::size_t>(INT32_MAX)) return 0;
-    count_ = static_cast<int>(prices.size());
-    levels_.assign(prices.size(), 0.0);
-    flags_.assign(prices.size(), 0);
-    state_bytes_.assign(prices.size(), 0);
-    marks_.assign(prices.size(), 0);
-    // 100 is an ordinary bar; the wrap to 8 bits makes any other byte a non-zero mark.
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        marks_[i] = static_cast<std::int8_t>(static_cast<std::uint8_t>(bytes[i] - 100));
+    if (!TakeBars(prices, bytes)) return 0;
     if (divisor_ > 0) return ConvertVariableStep(prices);
     if (upper_step_ > 0 || lower_step_ > 0) return ConvertTwoStep(prices);
     ConvertBanded(prices);
     return 1;
+}
+
+bool PMorvid::TakeBars(std::span<const double> prices, std::span<const unsigned char> bytes) {
+    if (prices.empty()) return false;
+    if (!bytes.empty() && bytes.size() != prices.size()) return false;
+    // A level is a sum of price ratios: a price that is not a positive number has no level.
+    for (double p : prices)
+        if (!(p > 0) || !std::isfinite(p)) return false;
+    if (prices.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+    count_ = static_cast<int>(prices.size());
+    // Every conversion writes every level: the last run's are not blanked first.
+    levels_.resize(prices.size());
+    flags_.assign(prices.size(), 0);
+    state_bytes_.assign(prices.size(), 0);
+    // 100 is an ordinary bar; the wrap to 8 bits makes any other byte a non-zero mark.
+    if (bytes.empty()) {
+        marks_.assign(prices.size(), 0);
+    } else {
+        marks_.resize(prices.size());
+        std::int8_t* marks = marks_.data();
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            marks[i] = static_cast<std::int8_t>(static_cast<std::uint8_t>(bytes[i] - 100));
+    }
+    return true;
 }
 
 int PMorvid::ConvertVariableStep(std::span<const double> prices) {
@@ -282,70 +293,6 @@ void PMorvid::Enter(int state) {
     move_prices_[1] = move_prices_[2] = 0;
 }
 
-// The trend bar's moves, the 42 rule's pending base and the big move.
-void PMorvid::TrackTrendMove() {
-    const double s = Side();
-    if (s * prev_ < s * cur_) {
-        rules::PushTrendMove(moves_, move_prices_, s * (cur_ - prev_), cur_);
-        trend_run_ += 1;
-        // The 42 rule measures from the level two trend bars back.
-        if (trend_run_ >= 2) pending_base42_ = rules::TwoTrendBarsBack(s, cur_, moves_);
-        if (rules::BigMove(s, cur_, counter_extreme_)) big_move_ = 1;
-    } else {
-        trend_run_ = 0;
-    }
-}
-
-// A new extreme of the trend. With spare set (the stock rules' turn bar that already moved
-// the new way) a later extreme spends the spare instead of ending the repeated 42 watch.
-void PMorvid::TrackNewExtreme(int* spare) {
-    if (!(Side() * cur_ > Side() * extreme_)) return;
-    if (prev_prev_extreme_ != 0) {
-        if (spare && *spare)
-            *spare = 0;
-        else
-            again42_watch_ = 0;
-    } else {
-        first_extreme_on_bar_ = 1;
-        if (again42_watch_ != 0 && last_counter_depth_ != 0) again42_watch_ = 0;
-    }
-    prev_prev_extreme_ = prev_extreme_;
-    prev_extreme_ = extreme_;
-    extreme_ = cur_;
-    again_normal_watch_ = 0;
-    again_normal_candidate_ = again42_candidate_ = cur_;
-}
-
-// The adds' reference, the counter-move's start and end, and the candidates following cur.
-void PMorvid::TrackCounterMove() {
-    const double s = Side();
-    if (s * add_reference_ < s * cur_) add_reference_ = cur_;
-    if (s * prev_ > s * cur_ && in_counter_move_ == 0) {
-        in_counter_move_ = 1;
-        counter_start_ = prev_;
-    } else if (rules::CounterMoveEnds(s, prev_, cur_) && in_counter_move_ == 1) {
-        const double depth = s * (counter_start_ - prev_);
-        if (rules::CounterMoveCounts(depth)) {
-            last_counter_depth_ = depth;
-            last_counter_end_ = prev_;
-            again_normal_candidate_ = rules::AfterCounterMove(s, counter_start_, cur_);
-            if (first_extreme_on_bar_ && again42_watch_) again42_watch_ = 0;
-        }
-        in_counter_move_ = 0;
-    }
-    again_normal_candidate_ = rules::Follow(s, again_normal_candidate_, cur_);
-    again42_candidate_ = rules::Follow(s, again42_candidate_, cur_);
-}
-
-// The normal rule: a counter-move of more than twice the last one, past its end.
-void PMorvid::CheckNormalRule() {
-    const double s = Side();
-    if (!in_counter_move_) return;
-    counter_depth_ = s * (counter_start_ - cur_);
-    if (rules::NormalRuleDue(s, cur_, last_counter_end_, last_counter_depth_, counter_depth_))
-        flags_[static_cast<std::size_t>(bar_)] |= state_ == STATE_YO ? TURN_IN_NORMAL : TURN_YO_NORMAL;
-}
-
 // The yo step, and the in step as its mirror image: every level is multiplied by the side
 // (+1 in yo, -1 in in), so "rising" reads "moving with the trend" in both. Negation is exact,
 // so each comparison gives what the rule written out for that side gives.
@@ -378,33 +325,6 @@ void PMorvid::TrendStep() {
         thirds_ = (flags & SIG_AGAIN) ? 2 : 1;
     } else {
         AddAndClose();
-    }
-}
-
-// Run only when the bar did not turn.
-void PMorvid::AddAndClose() {
-    const double s = Side();
-    std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
-    if (in_counter_move_) {
-        // Thirds are added into a counter-move, never closed during one.
-        if (prev_prev_extreme_ != 0 && thirds_ < 3 && rules::AddDue(s, add_reference_, cur_)) {
-            flags |= SIG_ADD;
-            add_reference_ = cur_;
-            thirds_ += 1;
-        }
-        return;
-    }
-    if (thirds_ == 0) return;
-    const int level = rules::CloseOutLevel(s, moves_, move_prices_, trend_run_);
-    if (level == 3) {
-        flags |= SIG_CLOSE_3;
-        thirds_ = 0;
-    } else if (level >= 2 && thirds_ >= 2) {
-        flags |= SIG_CLOSE_2;
-        thirds_ = 1;
-    } else if (level >= 1 && thirds_ == 3) {
-        flags |= SIG_CLOSE_1;
-        thirds_ = 2;
     }
 }
 

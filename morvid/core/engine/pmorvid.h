@@ -98,6 +98,9 @@ public:
     virtual int GetSignalText(int bar, std::string& text) const;
 
 protected:
+    // Init's checks and arrays without the conversion (the levels are left for the caller to
+    // write): false, and nothing touched, where Init refuses the bars.
+    bool TakeBars(std::span<const double> prices, std::span<const unsigned char> bytes);
     // Conversions of Init.
     int ConvertVariableStep(std::span<const double> prices);
     int ConvertTwoStep(std::span<const double> prices);
@@ -160,5 +163,99 @@ protected:
     std::vector<std::uint8_t> state_bytes_;
     std::vector<std::int8_t> marks_;
 };
+
+// The pieces of the trend step run on every trend bar of every engine: defined here so that each
+// engine's step compiles them into its own.
+
+// The trend bar's moves, the 42 rule's pending base and the big move.
+inline void PMorvid::TrackTrendMove() {
+    const double s = Side();
+    if (s * prev_ < s * cur_) {
+        rules::PushTrendMove(moves_, move_prices_, s * (cur_ - prev_), cur_);
+        trend_run_ += 1;
+        // The 42 rule measures from the level two trend bars back.
+        if (trend_run_ >= 2) pending_base42_ = rules::TwoTrendBarsBack(s, cur_, moves_);
+        if (rules::BigMove(s, cur_, counter_extreme_)) big_move_ = 1;
+    } else {
+        trend_run_ = 0;
+    }
+}
+
+// A new extreme of the trend. With spare set (the stock rules' turn bar that already moved
+// the new way) a later extreme spends the spare instead of ending the repeated 42 watch.
+inline void PMorvid::TrackNewExtreme(int* spare) {
+    if (!(Side() * cur_ > Side() * extreme_)) return;
+    if (prev_prev_extreme_ != 0) {
+        if (spare && *spare)
+            *spare = 0;
+        else
+            again42_watch_ = 0;
+    } else {
+        first_extreme_on_bar_ = 1;
+        if (again42_watch_ != 0 && last_counter_depth_ != 0) again42_watch_ = 0;
+    }
+    prev_prev_extreme_ = prev_extreme_;
+    prev_extreme_ = extreme_;
+    extreme_ = cur_;
+    again_normal_watch_ = 0;
+    again_normal_candidate_ = again42_candidate_ = cur_;
+}
+
+// The adds' reference, the counter-move's start and end, and the candidates following cur.
+inline void PMorvid::TrackCounterMove() {
+    const double s = Side();
+    if (s * add_reference_ < s * cur_) add_reference_ = cur_;
+    if (s * prev_ > s * cur_ && in_counter_move_ == 0) {
+        in_counter_move_ = 1;
+        counter_start_ = prev_;
+    } else if (rules::CounterMoveEnds(s, prev_, cur_) && in_counter_move_ == 1) {
+        const double depth = s * (counter_start_ - prev_);
+        if (rules::CounterMoveCounts(depth)) {
+            last_counter_depth_ = depth;
+            last_counter_end_ = prev_;
+            again_normal_candidate_ = rules::AfterCounterMove(s, counter_start_, cur_);
+            if (first_extreme_on_bar_ && again42_watch_) again42_watch_ = 0;
+        }
+        in_counter_move_ = 0;
+    }
+    again_normal_candidate_ = rules::Follow(s, again_normal_candidate_, cur_);
+    again42_candidate_ = rules::Follow(s, again42_candidate_, cur_);
+}
+
+// The normal rule: a counter-move of more than twice the last one, past its end.
+inline void PMorvid::CheckNormalRule() {
+    const double s = Side();
+    if (!in_counter_move_) return;
+    counter_depth_ = s * (counter_start_ - cur_);
+    if (rules::NormalRuleDue(s, cur_, last_counter_end_, last_counter_depth_, counter_depth_))
+        flags_[static_cast<std::size_t>(bar_)] |= state_ == STATE_YO ? TURN_IN_NORMAL : TURN_YO_NORMAL;
+}
+
+// Run only when the bar did not turn.
+inline void PMorvid::AddAndClose() {
+    const double s = Side();
+    std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
+    if (in_counter_move_) {
+        // Thirds are added into a counter-move, never closed during one.
+        if (prev_prev_extreme_ != 0 && thirds_ < 3 && rules::AddDue(s, add_reference_, cur_)) {
+            flags |= SIG_ADD;
+            add_reference_ = cur_;
+            thirds_ += 1;
+        }
+        return;
+    }
+    if (thirds_ == 0) return;
+    const int level = rules::CloseOutLevel(s, moves_, move_prices_, trend_run_);
+    if (level == 3) {
+        flags |= SIG_CLOSE_3;
+        thirds_ = 0;
+    } else if (level >= 2 && thirds_ >= 2) {
+        flags |= SIG_CLOSE_2;
+        thirds_ = 1;
+    } else if (level >= 1 && thirds_ == 3) {
+        flags |= SIG_CLOSE_1;
+        thirds_ = 2;
+    }
+}
 
 } // namespace morvid

@@ -55,7 +55,16 @@ std::vector<std::string> StockCodeTables::CollectCodes(std::uint16_t mask) const
 std::string StockCodeTables::FormatCodeLabel(const std::string& code) const {
     std::string name;
     LookupCodeName(code, name, 0xFF);
-    return code + "  " + name;
+    return CodeLabel(code, name);
+}
+
+std::string StockCodeTables::CodeLabel(const std::string& code, const std::string& name) {
+    std::string label;
+    label.reserve(code.size() + 2 + name.size());
+    label += code;
+    label += "  ";
+    label += name;
+    return label;
 }
 
 ledra::StockProperty MakeStockProperty(const std::string& code) {

@@ -37,6 +37,8 @@ public:
     std::vector<std::string> CollectCodes(std::uint16_t mask) const;
     // "code  name".
     std::string FormatCodeLabel(const std::string& code) const;
+    // The same of a code and its name as found (empty when none is).
+    static std::string CodeLabel(const std::string& code, const std::string& name);
 
 private:
     CodeTable names_;

@@ -38,11 +38,27 @@ PStockHiashiData::PStockHiashiData(const std::string& code, int lastRows) : PSto
     CollectRows();
 }
 
+void PStockHiashiData::ReadCode(const std::string& code, int to) {
+    extremes_due_ = false;
+    maximum_ = minimum_ = 0;
+    scale_ = 1;
+    rows_.clear();
+    values_.clear();
+    code_ = code;
+    if (!ReadDays(code, 0, to)) return;
+    CollectRows();
+}
+
 void PStockHiashiData::CollectRows() {
     const ledra::Stock& s = stock();
-    rows_.reserve(static_cast<std::size_t>(std::max(s.end() - s.begin(), 0)));
-    for (int p = s.begin(); p < s.end(); ++p)
-        if (!s.is_closed(p)) rows_.push_back(static_cast<std::uint16_t>(p));
+    // Every position written, the next row's place taken only after an open day.
+    rows_.resize(static_cast<std::size_t>(std::max(s.end() - s.begin(), 0)));
+    std::size_t row = 0;
+    for (int p = s.begin(); p < s.end(); ++p) {
+        rows_[row] = static_cast<std::uint16_t>(p);
+        row += s.is_closed(p) ? 0 : 1;
+    }
+    rows_.resize(row);
 }
 
 PStockHiashiData::~PStockHiashiData() = default;
@@ -75,8 +91,10 @@ double PStockHiashiData::VolumeScale() const {
 
 int PStockHiashiData::FillValues(int kind) {
     if (code_.empty() || !*stock_) return 0;
-    values_.clear();
-    if (kind < VALUE_OPEN || kind > VALUE_EXRIGHTS) return 0;
+    if (kind < VALUE_OPEN || kind > VALUE_EXRIGHTS) {
+        values_.clear();
+        return 0;
+    }
     FillRows(kind, 0);
     return static_cast<int>(values_.size());
 }
@@ -85,7 +103,6 @@ bool PStockHiashiData::FillTailValues(int kind, int n, int& first) {
     if (code_.empty() || !*stock_ || kind < VALUE_OPEN || kind > VALUE_EXRIGHTS) return false;
     const int count = static_cast<int>(rows_.size());
     first = n < 1 || n > count ? 0 : count - n;
-    values_.clear();
     FillRows(kind, static_cast<std::size_t>(first));
     return true;
 }
@@ -94,10 +111,12 @@ void PStockHiashiData::FillRows(int kind, std::size_t first) {
     const ledra::Stock& s = stock();
     // The kind is chosen once, not per row.
     auto fill = [&](std::int32_t blank, auto value) {
-        values_.reserve(rows_.size() - first);
+        // Every value is written: the last fill's are not blanked first.
+        values_.resize(rows_.size() - first);
+        std::int32_t* out = values_.data();
         for (auto it = rows_.begin() + static_cast<std::ptrdiff_t>(first); it != rows_.end(); ++it) {
             const std::uint16_t p = *it;
-            values_.push_back(s.is_traded(p) ? value(p) : blank);
+            *out++ = s.is_traded(p) ? value(p) : blank;
         }
     };
     switch (kind) {
@@ -177,10 +196,18 @@ void PStockHiashiData::BarAt(int p, DailyBar& bar) const {
 }
 
 PStockListData::PStockListData(const StockCodeTables& codes, int source, const std::vector<std::string>& favourites) {
-    if (source == LIST_ALL_CODES)
-        codes_ = codes.CollectCodes(CODE_KIND_SPOT);
-    else if (source == LIST_FAVOURITES)
+    if (source == LIST_ALL_CODES) {
+        // The codes of CollectCodes, with the names beside them.
+        for (const auto& [code, entry] : codes.names())
+            if (entry.kinds & CODE_KIND_SPOT) {
+                codes_.push_back(code);
+                labels_.push_back(StockCodeTables::CodeLabel(code, entry.name));
+            }
+    } else if (source == LIST_FAVOURITES) {
         codes_ = favourites;
+        for (const std::string& code : codes_)
+            labels_.push_back(codes.FormatCodeLabel(code));
+    }
 }
 
 void PStockListData::SetDate(ledra::Date date) {

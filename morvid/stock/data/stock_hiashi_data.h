@@ -28,8 +28,16 @@ public:
     PStockHiashiData& operator=(const PStockHiashiData&) = delete;
     virtual ~PStockHiashiData();
 
+    // Reads another code as a fresh PStockHiashiData(code) would, over the positions before `to`
+    // only: the rows end before it and are the same up to it. Nothing of the last code is kept
+    // but the buffers, so that a batch reads code after code without allocating.
+    void ReadCode(const std::string& code, int to = ledra::Stock::Days);
+
     // One series per row (kinds of ValueKind); the row count, 0 without a code or prices.
     virtual int FillValues(int kind);
+    // Moves the values of the last fill into `into`, without a copy; values() then holds what
+    // `into` held.
+    void TakeValues(std::vector<std::int32_t>& into) { into.swap(values_); }
     // The last n values (all when n < 1 or beyond the rows); the index of the first row copied.
     virtual int GetIntTail(std::vector<std::int32_t>& out, int n);
     // FillValues over the last n rows only (every row when n < 1 or beyond the rows): values()
@@ -105,10 +113,14 @@ public:
 
     int chosen_position() const { return chosen_; }
     const std::vector<std::string>& codes() const { return codes_; }
+    // The label of each code ("code  name", as FormatCodeLabel gives it), made with the list:
+    // a row is labelled without looking its code up.
+    const std::vector<std::string>& labels() const { return labels_; }
 
 private:
     int chosen_ = -1;
     std::vector<std::string> codes_;
+    std::vector<std::string> labels_;
 };
 
 // The lowest low above 0 and the highest high of the code's traded days in rows first..last of

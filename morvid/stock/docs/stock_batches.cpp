@@ -55,7 +55,7 @@ void StockRevealer::DoItem(int index) {
     const std::string& code = items_[static_cast<std::size_t>(index)];
     const PKizami step = index < static_cast<int>(steps_.size()) ? steps_[static_cast<std::size_t>(index)]
                                                                  : stock_host_.settings().GetKizami(code);
-    if (auto line = ScanCode(*code_table_, code, scan_position_, step))
+    if (auto line = scanner_.Scan(*code_table_, code, scan_position_, step))
         AddLine(line->text, line->red ? morvid::COLOUR_RED : 0);
 }
 
@@ -64,11 +64,13 @@ public:
     explicit Worker(StockRevealer& scan) : scan_(scan) {}
     void Compute(int unit, int) override {
         const auto u = static_cast<std::size_t>(unit);
-        scan_.results_.Put(unit, ScanCode(*scan_.code_table_, scan_.items_[u], scan_.scan_position_, scan_.steps_[u]));
+        scan_.results_.Put(unit,
+                           scanner_.Scan(*scan_.code_table_, scan_.items_[u], scan_.scan_position_, scan_.steps_[u]));
     }
 
 private:
     StockRevealer& scan_;
+    CodeScanner scanner_;
 };
 
 std::unique_ptr<morvid::UnitWorker> StockRevealer::MakeUnitWorker() {
@@ -211,18 +213,19 @@ void StockAllListInitializer::DoItem(int index) {
     if (!day_) return;
     RowBar read;
     read.code = day_->GetBarAt(index, read.bar, read.scale);
+    if (!read.code.empty()) read.text = RowText(index, read);
     AddRow(std::move(read));
 }
 
-std::string StockAllListInitializer::RowText(const RowBar& read) const {
+std::string StockAllListInitializer::RowText(int item, const RowBar& read) const {
     const DailyBar& bar = read.bar;
-    return DailySheetRow(*code_table_, read.code, read.scale, bar.open, bar.high, bar.low, bar.close, bar.volume,
-                         bar.exrights);
+    return PriceRow(day_->labels()[static_cast<std::size_t>(item)], read.scale, bar.open, bar.high, bar.low, bar.close,
+                    bar.volume, bar.exrights);
 }
 
 void StockAllListInitializer::AddRow(RowBar read) {
     if (read.code.empty()) return;
-    AddLine(read.text.empty() ? RowText(read) : std::move(read.text), 0);
+    AddLine(std::move(read.text), 0);
     row_codes_.push_back(std::move(read.code));
 }
 
@@ -239,7 +242,7 @@ public:
             reader_.Read(codes[static_cast<std::size_t>(unit)], position, read);
         // The row is written here too: the batch's thread that lists the rows in order is left
         // only the listing.
-        if (!read.code.empty()) read.text = list_.RowText(read);
+        if (!read.code.empty()) read.text = list_.RowText(unit, read);
         list_.read_.Put(unit, std::move(read));
     }
 

@@ -66,6 +66,8 @@ private:
     // The step records, read before the run; the lines scanned ahead, until taken in order.
     std::vector<PKizami> steps_;
     morvid::UnitResults<ScanLine> results_;
+    // The items scanned on the batch's own thread.
+    CodeScanner scanner_;
 };
 
 // The step optimiser: items x candidates sub-steps.
@@ -125,10 +127,11 @@ private:
         std::string code;
         DailyBar bar;
         double scale = 1;
-        std::string text; // the row, when a worker wrote it
+        std::string text; // the row
     };
     class Worker;
-    std::string RowText(const RowBar& read) const;
+    // The row of an item read, under the item's label.
+    std::string RowText(int item, const RowBar& read) const;
     void AddRow(RowBar read);
 
     std::unique_ptr<PStockListData> day_;

@@ -34,7 +34,10 @@ std::string DailySheetRow(const StockCodeTables& codes, const std::string& code,
 
 std::string PriceRow(const std::string& label, double priceScale, std::int32_t open, std::int32_t high,
                      std::int32_t low, std::int32_t close, std::int32_t volume, std::int32_t exrights) {
-    std::string row = label, cell;
+    // Room for the label and the six figures at once: the row is not grown cell by cell.
+    std::string row, cell;
+    row.reserve(label.size() + 96);
+    row = label;
     for (std::int32_t price : {open, high, low, close}) {
         cell.clear();
         FormatScaled(cell, static_cast<std::uint32_t>(price), priceScale);
@@ -45,7 +48,10 @@ std::string PriceRow(const std::string& label, double priceScale, std::int32_t o
     row += std::to_string(volume);
     row += '\t';
     std::string ratio;
-    if (exrights > 0 && RatioText(ratio, static_cast<unsigned>(exrights))) row += "  " + ratio;
+    if (exrights > 0 && RatioText(ratio, static_cast<unsigned>(exrights))) {
+        row += "  ";
+        row += ratio;
+    }
     return row;
 }
 

@@ -3,7 +3,6 @@
 #include "core/data/string_table.h"
 #include "stock/data/stock_code_tables.h"
 #include "stock/data/stock_hiashi_data.h"
-#include "stock/engine/cmorvid.h"
 
 #include <cmath>
 #include <cstdio>
@@ -28,10 +27,22 @@ std::string ScanFileName(ledra::Date date) {
 
 ScanSeries ReadScanSeries(PStockHiashiData& source) {
     ScanSeries series;
+    ReadScanSeries(source, series);
+    return series;
+}
+
+void ReadScanSeries(PStockHiashiData& source, ScanSeries& series) {
+    // A source without rows has no series (and no fill to move out of it).
+    if (!source.IsValid()) {
+        series.exrights.clear();
+        series.closes.clear();
+        return;
+    }
+    // Each fill moves out of the source: two buffers go round between it and the series.
     source.FillValues(VALUE_EXRIGHTS);
-    series.exrights = source.values();
+    source.TakeValues(series.exrights);
     source.FillValues(VALUE_CLOSE);
-    series.closes = source.values();
+    source.TakeValues(series.closes);
     // Whole currency units, held at the upper limit, as every batch reads closes.
     const double scale = source.GetScale();
     if (scale != 1.0)
@@ -40,26 +51,26 @@ ScanSeries ReadScanSeries(PStockHiashiData& source) {
             v = x >= std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
                                                               : static_cast<std::int32_t>(x);
         }
-    return series;
 }
 
-std::optional<ScanLine> ScanCode(const StockCodeTables& codes, const std::string& code, int scanPosition,
-                                 const PKizami& record) {
-    PStockHiashiData source(code);
-    if (!source.IsValid()) return std::nullopt;
-    const int row = source.FindRowOfPosition(scanPosition);
+std::optional<ScanLine> CodeScanner::Scan(const StockCodeTables& codes, const std::string& code, int scanPosition,
+                                          const PKizami& record) {
+    // The method's bar of a day depends only on the days up to it: the days after the scan
+    // position are not read.
+    source_.ReadCode(code, scanPosition + 1);
+    if (!source_.IsValid()) return std::nullopt;
+    const int row = source_.FindRowOfPosition(scanPosition);
     if (row < 0) return std::nullopt;
-    const ScanSeries series = ReadScanSeries(source);
-    CMorvid runner;
+    ReadScanSeries(source_, series_);
     // After a failed run (no close above 0) no bar exists to read.
     // Only the scan day's line is shown: the texts of the other bars are not written.
-    if (!runner.CalcMorvidWithoutTexts(record, series.closes, series.exrights)) return std::nullopt;
-    const int bar = runner.bar_map()[static_cast<std::size_t>(row)];
-    if (bar < 0 || runner.engine().GetFlags(bar) == 0) return std::nullopt;
+    if (!runner_.CalcMorvidWithoutTexts(record, series_.closes, series_.exrights)) return std::nullopt;
+    const int bar = runner_.bar_map()[static_cast<std::size_t>(row)];
+    if (bar < 0 || runner_.engine().GetFlags(bar) == 0) return std::nullopt;
     int state = 0, thirds = 0;
-    runner.engine().GetState(bar, state, thirds);
+    runner_.engine().GetState(bar, state, thirds);
     std::string signal;
-    runner.engine().GetSignalText(bar, signal);
+    runner_.engine().GetSignalText(bar, signal);
     return ScanLine{code, codes.FormatCodeLabel(code) + "  " + signal, state == STATE_YO};
 }
 
@@ -67,10 +78,11 @@ bool RunScan(const std::vector<std::string>& items, ledra::Date date, const Stoc
              std::vector<ScanLine>& lines, const std::function<bool(int item)>& stop) {
     const int position = ledra::Stock::datepos(date);
     const std::shared_ptr<const StockCodeTables> table = settings.CodeTable();
+    CodeScanner scanner;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (stop && stop(static_cast<int>(i))) return false;
         if (position < 0) continue;
-        if (auto line = ScanCode(*table, items[i], position, settings.GetKizami(items[i])))
+        if (auto line = scanner.Scan(*table, items[i], position, settings.GetKizami(items[i])))
             lines.push_back(std::move(*line));
     }
     return true;

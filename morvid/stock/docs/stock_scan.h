@@ -3,6 +3,7 @@
 // a list on that day, one line per code that has a signal there.
 #include "stock/data/stock_hiashi_data.h"
 #include "stock/docs/stock_settings.h"
+#include "stock/engine/cmorvid.h"
 
 #include <ledra/date.h>
 
@@ -35,11 +36,23 @@ struct ScanSeries {
     std::vector<std::int32_t> closes, exrights;
 };
 ScanSeries ReadScanSeries(PStockHiashiData& source);
+// The same into series (its buffers reused).
+void ReadScanSeries(PStockHiashiData& source, ScanSeries& series);
 
-// The code's line on the trading-day position, run with its step setting; none when the code
-// has no record there, its run fails or that bar carries no signal.
-std::optional<ScanLine> ScanCode(const StockCodeTables& codes, const std::string& code, int scanPosition,
+// Scans code after code: the price source, the series and the method runner are kept from one
+// code to the next (each code read and run afresh into them), so that a code costs no allocation.
+class CodeScanner {
+public:
+    // The code's line on the trading-day position, run with its step setting; none when the code
+    // has no record there, its run fails or that bar carries no signal.
+    std::optional<ScanLine> Scan(const StockCodeTables& codes, const std::string& code, int scanPosition,
                                  const PKizami& record);
+
+private:
+    PStockHiashiData source_;
+    ScanSeries series_;
+    CMorvid runner_;
+};
 
 // Scans every item; stop() is asked before each item (true: abort). False when aborted.
 bool RunScan(const std::vector<std::string>& items, ledra::Date date, const StockSettings& settings,

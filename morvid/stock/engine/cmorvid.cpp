@@ -21,28 +21,42 @@ bool IsIndexCode(const std::string& code) {
 }
 
 int CMorvid::SetPrices(std::span<const std::int32_t> prices, std::span<const std::int32_t> exrights) {
-    bar_map_.clear();
-    kept_prices_.clear();
-    kept_bytes_.clear();
-    kept_exrights_.clear();
     texts_.clear();
     ran_ = false;
-    if (!exrights.empty() && exrights.size() != prices.size()) return 0;
-    if (prices.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return 0;
-    bar_map_.reserve(prices.size());
-    for (std::size_t i = 0; i < prices.size(); ++i) {
-        const std::int32_t ex = exrights.empty() ? EXRIGHTS_NONE : exrights[i];
-        kept_exrights_.push_back(ex);
-        if (prices[i] <= 0) {
-            bar_map_.push_back(-1);
+    if ((!exrights.empty() && exrights.size() != prices.size()) ||
+        prices.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        bar_map_.clear();
+        kept_prices_.clear();
+        kept_bytes_.clear();
+        return 0;
+    }
+    // Written in place over the whole length (the last code's values are not blanked first),
+    // then cut to the bars kept.
+    const std::size_t n = prices.size();
+    bar_map_.resize(n);
+    kept_prices_.resize(n);
+    kept_bytes_.resize(n);
+    // Through plain pointers: a byte written may alias anything, a vector's own pointer included.
+    const std::int32_t* price = prices.data();
+    const std::int32_t* ex = exrights.empty() ? nullptr : exrights.data();
+    int* map = bar_map_.data();
+    double* kept_price = kept_prices_.data();
+    unsigned char* kept_byte = kept_bytes_.data();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (price[i] <= 0) {
+            map[i] = -1;
             continue;
         }
-        bar_map_.push_back(static_cast<int>(kept_prices_.size()));
-        kept_prices_.push_back(prices[i]);
+        map[i] = static_cast<int>(kept);
+        kept_price[kept] = price[i];
         // The whole value, not its low byte: 356 (1:3.56) must re-base too.
-        kept_bytes_.push_back(ex == EXRIGHTS_NONE ? ORDINARY_BAR : REBASE_BAR);
+        kept_byte[kept] = !ex || ex[i] == EXRIGHTS_NONE ? ORDINARY_BAR : REBASE_BAR;
+        ++kept;
     }
-    engine_.Init(kept_prices_, kept_bytes_);
+    kept_prices_.resize(kept);
+    kept_bytes_.resize(kept);
+    // The engine takes the bars when a run applies its step.
     return count();
 }
 

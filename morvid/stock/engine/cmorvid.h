@@ -68,7 +68,6 @@ private:
     std::vector<int> bar_map_;
     std::vector<double> kept_prices_;
     std::vector<unsigned char> kept_bytes_;
-    std::vector<std::int32_t> kept_exrights_;
     bool ran_ = false;
 };
 

@@ -38,9 +38,10 @@ int PMorvid::Init(std::span<const double> prices, std::span<const unsigned char>
     if (divisor_ <= 0)
         for (int step : band_steps_)
             if (step <= 0) return 0;
-    // The shared Init checks the bars and sets up the arrays; its banded levels are replaced.
-    if (!morvid::PMorvid::Init(prices, bytes)) return 0;
-    if (divisor_ <= 0) ConvertBandSteps(prices);
+    // The shared engine's checks and arrays; the band steps replace its own banded conversion.
+    if (!TakeBars(prices, bytes)) return 0;
+    if (divisor_ > 0) return ConvertVariableStep(prices);
+    ConvertBandSteps(prices);
     return 1;
 }
 
@@ -55,11 +56,22 @@ void ConvertBandLevels(std::span<const double> prices, const BandSteps& s, doubl
                 sum += static_cast<double>(BAND_UPPER[band] - BandLower(band)) / s[band];
             whole[from][to] = whole[to][from] = sum;
         }
+    // Each band's limits, open at both ends: a price above below[b] and at most up_to[b] lies in
+    // band b, as BandOf finds.
+    double below[BAND_COUNT], up_to[BAND_COUNT];
+    for (int band = 0; band < BAND_COUNT; ++band) {
+        below[band] = band == 0 ? -HUGE_VAL : static_cast<double>(BAND_UPPER[band - 1]);
+        up_to[band] = band == BAND_COUNT - 1 ? HUGE_VAL : static_cast<double>(BAND_UPPER[band]);
+    }
     double level = LEVEL_ORIGIN;
     out[0] = level;
+    // Each price's band is found once: a bar's band is the next bar's band of its previous price,
+    // and most bars stay in the band of the bar before.
+    int g = BandOf(prices[0]);
     for (std::size_t i = 1; i < prices.size(); ++i) {
         const double c = prices[i - 1], f = prices[i];
-        const int d = BandOf(c), g = BandOf(f);
+        const int d = g;
+        if (!(f > below[d] && f <= up_to[d])) g = BandOf(f);
         double move;
         if (g == d) {
             move = (f - c) / s[g];
@@ -79,35 +91,7 @@ void PMorvid::ConvertBandSteps(std::span<const double> prices) {
     ConvertBandLevels(prices, band_steps_, levels_.data(), 1);
 }
 
-int PMorvid::Run() {
-    if (levels_.empty()) return 0;
-    ResetTracking();
-    turn_bar_moved_ = 0;
-    low_after_turn_ = base42_saved_ = 0;
-    std::fill(flags_.begin(), flags_.end(), 0);
-    std::fill(state_bytes_.begin(), state_bytes_.end(), 0);
-    prev_ = extreme_ = again42_level_ = again_normal_level_ = counter_extreme_ = levels_[0];
-    for (bar_ = 0; bar_ < count_; ++bar_) {
-        const auto i = static_cast<std::size_t>(bar_);
-        cur_ = levels_[i];
-        first_extreme_on_bar_ = 0;
-        if (marks_[i] != 0) {
-            Rebase();
-            // The levels watched after the turn belong to the prices before the re-base.
-            low_after_turn_ = base42_saved_ = 0;
-        } else {
-            if (state_ == STATE_NEUTRAL)
-                StockNeutralStep();
-            else
-                StockTrendStep();
-            state_bytes_[i] = static_cast<std::uint8_t>(state_ * 16 + (thirds_ & 15));
-        }
-        prev_ = cur_;
-    }
-    return 1;
-}
-
-void PMorvid::StockNeutralStep() {
+inline void PMorvid::StockNeutralStep() {
     const int before = state_;
     NeutralStep();
     if (state_ == before) return;
@@ -123,7 +107,7 @@ void PMorvid::StockEnter(int state) {
 }
 
 // The yo step and its mirror, the in step (levels times the side, as the shared engine).
-void PMorvid::StockTrendStep() {
+[[gnu::always_inline]] inline void PMorvid::StockTrendStep() {
     const double s = Side();
     const bool yo = state_ == STATE_YO;
     std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
@@ -169,6 +153,41 @@ void PMorvid::StockTrendStep() {
     } else {
         AddAndClose();
     }
+}
+
+// The steps above compile into this loop: one bar costs no call.
+int PMorvid::Run() {
+    if (levels_.empty()) return 0;
+    ResetTracking();
+    turn_bar_moved_ = 0;
+    low_after_turn_ = base42_saved_ = 0;
+    std::fill(flags_.begin(), flags_.end(), 0);
+    std::fill(state_bytes_.begin(), state_bytes_.end(), 0);
+    prev_ = extreme_ = again42_level_ = again_normal_level_ = counter_extreme_ = levels_[0];
+    // The arrays through plain pointers: the state byte written may alias anything.
+    const double* levels = levels_.data();
+    const std::int8_t* marks = marks_.data();
+    std::uint8_t* state_bytes = state_bytes_.data();
+    const int count = count_;
+    for (int bar = 0; bar < count; ++bar) {
+        bar_ = bar;
+        cur_ = levels[bar];
+        first_extreme_on_bar_ = 0;
+        if (marks[bar] != 0) {
+            Rebase();
+            // The levels watched after the turn belong to the prices before the re-base.
+            low_after_turn_ = base42_saved_ = 0;
+        } else {
+            if (state_ == STATE_NEUTRAL)
+                StockNeutralStep();
+            else
+                StockTrendStep();
+            state_bytes[bar] = static_cast<std::uint8_t>(state_ * 16 + (thirds_ & 15));
+        }
+        prev_ = cur_;
+    }
+    bar_ = count;
+    return 1;
 }
 
 } // namespace morvid::stock

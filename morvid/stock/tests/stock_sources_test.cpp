@@ -129,6 +129,42 @@ TEST(StockSources, AReaderOfTheLastRowsGivesTheirSeries) {
     EXPECT_LT(PStockHiashiData("7203", 10).rows().size(), PStockHiashiData("7203").rows().size());
 }
 
+// One source reading code after code (a long history after a short one and the reverse) gives
+// what a fresh source gives, up to the position it stops at: the same rows before it and the same
+// values of every kind; over the whole calendar also the same extremes.
+TEST(StockSources, ASourceReadAgainIsAFreshSourceUpToItsEnd) {
+    const int kinds[] = {VALUE_OPEN, VALUE_HIGH, VALUE_LOW, VALUE_CLOSE, VALUE_VOLUME, VALUE_EXRIGHTS};
+    PStockHiashiData reused;
+    for (const char* code : {"7203", "A123", "130", "9991", "1001", "", "7203"}) {
+        PStockHiashiData fresh(code);
+        std::vector<int> ends = {0, ledra::Stock::Days};
+        if (!fresh.rows().empty())
+            for (std::size_t row : {std::size_t{0}, fresh.rows().size() / 2, fresh.rows().size() - 1})
+                ends.push_back(fresh.rows()[row] + 1);
+        for (int end : ends) {
+            SCOPED_TRACE(testing::Message() << "code " << code << " end " << end);
+            reused.ReadCode(code, end);
+            std::vector<std::uint16_t> rows;
+            for (std::uint16_t p : fresh.rows())
+                if (p < end) rows.push_back(p);
+            EXPECT_EQ(reused.rows(), rows);
+            EXPECT_EQ(reused.IsValid(), fresh.IsValid() && !rows.empty());
+            EXPECT_EQ(reused.code(), code);
+            for (int kind : kinds) {
+                fresh.FillValues(kind);
+                ASSERT_EQ(reused.FillValues(kind), static_cast<int>(rows.size())) << kind;
+                EXPECT_TRUE(std::equal(reused.values().begin(), reused.values().end(), fresh.values().begin())) << kind;
+                // Nothing read has no scale of its own.
+                if (!rows.empty()) EXPECT_EQ(reused.GetScale(), fresh.GetScale()) << kind;
+            }
+            if (end == ledra::Stock::Days) {
+                EXPECT_EQ(reused.GetMaxValue(), fresh.GetMaxValue());
+                EXPECT_EQ(reused.GetMinValue(), fresh.GetMinValue());
+            }
+        }
+    }
+}
+
 TEST(StockSources, RowsForEveryDayWithARecord) {
     PStockHiashiData source("7203");
     ASSERT_TRUE(source.IsValid());
@@ -179,6 +215,18 @@ TEST(StockSources, RowsForEveryDayWithARecord) {
     GetLowHigh("9991", 0, MARKET_DAYS - 1, low, high);
     EXPECT_EQ(low, 0);
     EXPECT_EQ(high, 0);
+}
+
+// The list's labels are the code table's labels of its codes, a favourite that is not listed
+// included.
+TEST(StockSources, ADayListLabelsItsCodesAsTheCodeTable) {
+    const PStockListData lists[] = {PStockListData(*Codes(), LIST_ALL_CODES),
+                                    PStockListData(*Codes(), LIST_FAVOURITES, {"7203", "B1", "130"})};
+    for (const PStockListData& list : lists) {
+        ASSERT_EQ(list.labels().size(), list.codes().size());
+        for (std::size_t i = 0; i < list.codes().size(); ++i)
+            EXPECT_EQ(list.labels()[i], Codes()->FormatCodeLabel(list.codes()[i]));
+    }
 }
 
 TEST(StockSources, OneDayOfAllCodes) {
