@@ -41,6 +41,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sched.h>
+#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -119,29 +120,47 @@ cpu_set_t first_processors(int cores) {
 
 // Runs a program with the database; standard output and error go to /dev/null. cores: the
 // child may use that many processors only (one: sievescan then walks on one thread); 0 all.
+// Started as the charting program starts the search tool, with posix_spawn: a fork of this
+// process would copy the page tables of the floor's prices (a quarter of a gigabyte), which the
+// child would then tear down at its exec, in its own processor time and in the wall time.
 ChildRun run_child(const std::vector<std::string>& words, const std::string& database, int cores = 0) {
     std::vector<std::string> copy = words;
     std::vector<char*> argv;
     for (std::string& w : copy)
         argv.push_back(w.data());
     argv.push_back(nullptr);
-    const cpu_set_t set = first_processors(cores);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (cores > 0 && sched_setaffinity(0, sizeof set, &set) != 0) _exit(126);
-        setenv("STOCKDATAPATH", database.c_str(), 1);
-        setenv("CORVANE_SETTINGS_DIR", file("settings").c_str(), 1);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        execv(argv[0], argv.data());
-        _exit(127);
+    // The environment the child sees: this one with its database and settings.
+    const std::string settings = file("settings");
+    std::vector<std::string> env_words = {"STOCKDATAPATH=" + database, "CORVANE_SETTINGS_DIR=" + settings};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "STOCKDATAPATH=", 14) != 0 && std::strncmp(*e, "CORVANE_SETTINGS_DIR=", 21) != 0)
+            env_words.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& w : env_words)
+        envp.push_back(w.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int fd = 0; fd <= 2; ++fd)
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
+    // The child takes the processors of the thread that starts it.
+    cpu_set_t own;
+    const bool held = cores > 0 && sched_getaffinity(0, sizeof own, &own) == 0;
+    if (held) {
+        const cpu_set_t set = first_processors(cores);
+        if (sched_setaffinity(0, sizeof set, &set) != 0) {
+            posix_spawn_file_actions_destroy(&actions);
+            return {};
+        }
     }
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    if (held) sched_setaffinity(0, sizeof own, &own);
+    posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     rusage use{};
     ChildRun r;
-    if (pid < 0 || wait4(pid, &status, 0, &use) != pid) return r;
+    if (spawned != 0 || wait4(pid, &status, 0, &use) != pid) return r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.cpu_s = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
               static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;

@@ -1,7 +1,8 @@
 #include "engine/pair_workers.h"
 
 #include <algorithm>
-#include <deque>
+#include <atomic>
+#include <memory>
 #include <pthread.h>
 #include <sched.h>
 #include <thread>
@@ -26,7 +27,10 @@ constexpr std::size_t PairsAhead = 4 * PairWorkers::ChunkPairs;
 
 // The threads the searches' workers run on, kept from one search to the next: starting and ending
 // a thread costs more than a search computes in a millisecond. A job handed over gets an idle
-// thread at once, or a new one, so a search never waits for another search's workers.
+// thread at once, or a new one, so a search never waits for another search's workers. Each idle
+// thread sleeps on a place of its own, where the job is handed to it: woken together on one lock,
+// they took it one after the other, each waiting for the one before to let it go and wake it, and
+// a sleeping processor takes a tenth of a millisecond to wake.
 class SearchThreads {
 public:
     static SearchThreads& instance() {
@@ -36,46 +40,67 @@ public:
 
     // Hands job(1) .. job(count) to threads at once; how many found a thread (the first ones).
     int run(int count, const std::function<void(int)>& job) {
-        int handed = 0;
+        std::vector<Idle*> taken;
         {
             std::lock_guard lock(mutex_);
-            for (; handed < count; ++handed) {
-                // A thread whose job is ending takes the next one in a moment: a search that
-                // starts as the last one ends need not start threads of its own.
-                if (jobs_.size() >= idle_ + ending_ && !start_thread()) break;
-                jobs_.push_back([job, n = handed + 1] { job(n); });
+            while (static_cast<int>(taken.size()) < count) {
+                if (idle_.empty() && !start_thread()) break;
+                taken.push_back(idle_.back());
+                idle_.pop_back();
             }
         }
-        // Woken at once, after the lock is let go so that they do not queue on it: a busy
-        // machine may take its time to run any one of them, and none waits for another.
-        if (handed > 1)
-            wake_.notify_all();
-        else if (handed == 1)
-            wake_.notify_one();
+        int handed = 0;
+        for (Idle* idle : taken) {
+            {
+                std::lock_guard lock(idle->mutex);
+                idle->job = [job, n = ++handed] { job(n); };
+            }
+            idle->wake.notify_one();
+        }
         return handed;
     }
 
-    // Called by a job when it has nothing left to do but return.
+    // Called by a job when it has nothing left to do but return: its thread takes the next job
+    // in a moment, so a search that starts as the last one ends need not start threads of its
+    // own.
     void ending() {
+        Idle* idle = own_place();
+        if (idle == nullptr || ending_said_) return;
+        ending_said_ = true;
         std::lock_guard lock(mutex_);
-        ++ending_;
-        ending_job() = true;
+        idle_.push_back(idle);
     }
 
     ~SearchThreads() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
+        stopping_.store(true);
+        for (const std::unique_ptr<Idle>& idle : places_) {
+            std::lock_guard lock(idle->mutex);
+            idle->wake.notify_one();
         }
-        wake_.notify_all();
         for (pthread_t thread : threads_)
             pthread_join(thread, nullptr);
     }
 
 private:
+    // Where one thread sleeps while it has no job.
+    struct Idle {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::function<void()> job;
+        SearchThreads* threads = nullptr;
+    };
+
     SearchThreads() = default;
 
+    static Idle*& own_place() {
+        thread_local Idle* place = nullptr;
+        return place;
+    }
+
+    // Under the lock.
     bool start_thread() {
+        auto idle = std::make_unique<Idle>();
+        idle->threads = this;
         // A small stack: the workers' frames are shallow.
         constexpr std::size_t Stack = std::size_t(1) << 20;
         pthread_attr_t attributes;
@@ -84,51 +109,48 @@ private:
         pthread_t thread;
         const bool started = pthread_create(
                                  &thread, &attributes,
-                                 [](void* self) -> void* {
-                                     static_cast<SearchThreads*>(self)->serve();
+                                 [](void* place) -> void* {
+                                     auto* idle = static_cast<Idle*>(place);
+                                     idle->threads->serve(*idle);
                                      return nullptr;
                                  },
-                                 this) == 0;
+                                 idle.get()) == 0;
         pthread_attr_destroy(&attributes);
         if (!started) return false;
         threads_.push_back(thread);
-        ++idle_;
+        idle_.push_back(idle.get());
+        places_.push_back(std::move(idle));
         return true;
     }
 
-    static bool& ending_job() {
-        thread_local bool ending = false;
-        return ending;
-    }
-
-    void serve() {
-        std::unique_lock lock(mutex_);
+    void serve(Idle& idle) {
+        own_place() = &idle;
         for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-            if (jobs_.empty()) return;
-            std::function<void()> job = std::move(jobs_.front());
-            jobs_.pop_front();
-            --idle_;
-            lock.unlock();
+            std::function<void()> job;
+            {
+                std::unique_lock lock(idle.mutex);
+                idle.wake.wait(lock, [&] { return idle.job != nullptr || stopping_.load(); });
+                if (idle.job == nullptr) return;
+                job = std::move(idle.job);
+                idle.job = nullptr;
+            }
+            // A job that did not say it ends makes its thread idle when it returns.
+            ending_said_ = false;
             job();
             job = nullptr;
-            lock.lock();
-            if (ending_job()) {
-                --ending_;
-                ending_job() = false;
-            }
-            ++idle_;
+            if (!ending_said_) ending();
         }
     }
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> jobs_;
-    std::size_t idle_ = 0;
-    std::size_t ending_ = 0; // threads whose job said it is ending
-    bool stopping_ = false;
+    std::mutex mutex_; // the idle places and the threads
+    std::vector<Idle*> idle_;
+    std::vector<std::unique_ptr<Idle>> places_;
     std::vector<pthread_t> threads_;
+    std::atomic<bool> stopping_{false};
+    static thread_local bool ending_said_;
 };
+
+thread_local bool SearchThreads::ending_said_ = false;
 
 } // namespace
 

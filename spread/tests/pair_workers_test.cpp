@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using namespace corspr;
@@ -113,6 +114,40 @@ TEST(PairWorkers, ComputeOnlyPairsHandedOnAndGiveThemInOrder) {
         }
         EXPECT_EQ(early.load(), 0) << k.pairs << ' ' << k.step;
     }
+}
+
+// Searches at once share the threads kept for the workers, and a search may start while the
+// last one's workers are still ending: each search's pairs are all computed once, by workers of
+// its own, and taken in order.
+TEST(PairWorkers, SearchesAtOnceEachComputeTheirPairs) {
+    constexpr int Searches = 3, Rounds = 20, Workers = 4;
+    constexpr std::size_t Pairs = 400;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> searches;
+    for (int s = 0; s < Searches; ++s)
+        searches.emplace_back([&] {
+            for (int round = 0; round < Rounds; ++round) {
+                std::vector<std::atomic<int>> computed(Pairs);
+                {
+                    PairWorkers workers(
+                        Pairs, Workers,
+                        [&](int, std::size_t i, std::vector<PairSignal>& signals) {
+                            ++computed[i];
+                            signals.push_back({static_cast<int>(i), 1});
+                        },
+                        8);
+                    for (std::size_t i = 0; i < Pairs; ++i) {
+                        const auto signals = workers.take(i);
+                        if (signals.size() != 1 || signals[0].position != static_cast<int>(i)) ++wrong;
+                    }
+                }
+                for (std::size_t i = 0; i < Pairs; ++i)
+                    if (computed[i].load() != 1) ++wrong;
+            }
+        });
+    for (std::thread& search : searches)
+        search.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 } // namespace

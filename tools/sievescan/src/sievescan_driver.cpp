@@ -208,9 +208,11 @@ int Sievescan::prepare() {
         if (!node) return fail_unsuitable("Couldn't find the sequence " + options_.variable);
         if (options_.inspection) {
             if (!dynamic_cast<RealSequence*>(node) && !dynamic_cast<Positioning*>(node))
-                return fail_unsuitable("RealSequnce or Positioning is expected for " + options_.variable + " to optimize");
+                return fail_unsuitable("RealSequnce or Positioning is expected for " + options_.variable +
+                                       " to optimize");
             if (interpreter_->set_param(node, options_.sweep_index, options_.sweep_values[0]) < 0) {
-                err_ << argv0_ << ": Coudn't set " << options_.sweep_index << "-th argument of " << options_.variable << '\n';
+                err_ << argv0_ << ": Coudn't set " << options_.sweep_index << "-th argument of " << options_.variable
+                     << '\n';
                 return exit_unsuitable_result;
             }
             sweep_node_ = node;
@@ -507,10 +509,15 @@ void Sievescan::walk_on_threads(int threads) {
     nodes.variants = static_cast<int>(accumulators_.size());
     // A search step is small: the threads take runs of instruments, so they meet seldom, but
     // short enough that the last runs end close together. An inspection step is large, and its
-    // outcome holds series: one instrument at a time.
+    // outcome holds series of every variant: a few instruments at a time while there are few
+    // variants, one at a time with many. Taken one by one, a single rule's instruments (some tens
+    // of microseconds each) had the threads meet on the lock and wake one another for each.
+    constexpr int InspectionChunkVariants = 4;
     const std::size_t count = instruments_.size();
     const std::size_t chunk =
-        options_.inspection ? 1 : std::clamp<std::size_t>(count / (16 * static_cast<std::size_t>(threads)), 1, 32);
+        options_.inspection
+            ? static_cast<std::size_t>(std::max(1, InspectionChunkVariants / std::max(1, nodes.variants)))
+            : std::clamp<std::size_t>(count / (16 * static_cast<std::size_t>(threads)), 1, 32);
     const std::size_t chunks_in_flight = 3 * static_cast<std::size_t>(threads);
     // Declared before the pool: the workers write into them until the pool has stopped.
     Outcomes outcomes(chunk * chunks_in_flight);
@@ -523,12 +530,14 @@ void Sievescan::walk_on_threads(int threads) {
     // that: the walk adds it, on a thread that keeps it in its cache.
     std::unique_ptr<VariantTotals> totals;
     if (options_.inspection)
-        totals = std::make_unique<VariantTotals>(options_.first, options_.end, accumulators_, counters_, outcomes, instruments_,
-                                                 accumulators_[0]->profit_input()->base_stock(), walk_.get());
+        totals =
+            std::make_unique<VariantTotals>(options_.first, options_.end, accumulators_, counters_, outcomes,
+                                            instruments_, accumulators_[0]->profit_input()->base_stock(), walk_.get());
     const int lanes = totals ? totals->lanes(nodes.variants) : 0;
     OrderedPool pool(
         count, chunk, chunks_in_flight, threads - 1, own,
-        [&] { return replica_evaluation(program_text_, nodes, options_, instruments_, outcomes); }, lanes, totals.get());
+        [&] { return replica_evaluation(program_text_, nodes, options_, instruments_, outcomes); }, lanes,
+        totals.get());
     go_through_steps([&](std::size_t item) {
         const std::size_t place = pool.acquire(item);
         if (!totals)
