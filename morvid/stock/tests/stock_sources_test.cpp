@@ -155,7 +155,9 @@ TEST(StockSources, ASourceReadAgainIsAFreshSourceUpToItsEnd) {
                 ASSERT_EQ(reused.FillValues(kind), static_cast<int>(rows.size())) << kind;
                 EXPECT_TRUE(std::equal(reused.values().begin(), reused.values().end(), fresh.values().begin())) << kind;
                 // Nothing read has no scale of its own.
-                if (!rows.empty()) EXPECT_EQ(reused.GetScale(), fresh.GetScale()) << kind;
+                if (!rows.empty()) {
+                    EXPECT_EQ(reused.GetScale(), fresh.GetScale()) << kind;
+                }
             }
             if (end == ledra::Stock::Days) {
                 EXPECT_EQ(reused.GetMaxValue(), fresh.GetMaxValue());

@@ -149,7 +149,9 @@ TEST_F(DocsTest, ChainReadsGiveWhatEachContractsOwnReadGives) {
         EXPECT_TRUE(months == own_months && dates == own_dates) << value;
         EXPECT_EQ(first, own_first) << value;
         EXPECT_EQ(lines, own_lines) << value;
-        if (OpenValueCode(value) != 102 && OpenValueCode(value) != 7203) EXPECT_EQ(prepared, 1) << value;
+        if (OpenValueCode(value) != 102 && OpenValueCode(value) != 7203) {
+            EXPECT_EQ(prepared, 1) << value;
+        }
         const MorvidLoader own = MakeContractLoader(tables, value);
         std::vector<ledra::Date> asked = months;
         if (!months.empty()) asked.push_back(months.front());
