@@ -265,35 +265,72 @@ inline int line_aligned(const float* v, int i)
     return i + static_cast<int>((0u - place) & 7u);
 }
 
+// How many of the `days` (fewer than sixteen) from i are valid.
+LEDRA_PERMUTES inline std::ptrdiff_t valid_among(const std::uint8_t* invalid, std::ptrdiff_t i, std::ptrdiff_t days)
+{
+    return std::popcount(valid16(invalid + i) & ((1u << days) - 1));
+}
+
+// A series too short for the walk below: the passes one after the other, sixteen days at a time
+// and the rest one at a time.
+template <bool Rate>
+[[gnu::noinline]] LEDRA_PERMUTES void delayed_eights_short(const float* x, const std::uint8_t* invalid, int begin,
+                                                           int from, int to, float* dense, float* out,
+                                                           std::uint8_t* flags)
+{
+    std::ptrdiff_t i = begin, count = 0;
+    for (; i + 16 <= to; i += 16)
+        count = pack_sixteen(x, invalid, i, dense, count, flags);
+    pack_rest(x, invalid, i, to, dense + count, flags);
+    const float* earlier = dense;
+    std::ptrdiff_t c = from;
+    for (; c + 16 <= to; c += 16)
+        earlier = compare_sixteen<Rate>(x, invalid, c, earlier, out, flags);
+    compare_rest<Rate>(x, invalid, c, to, earlier, out, flags);
+}
+
 // Both passes in one walk: the comparison follows the packing sixteen days at a time, at least
 // `trail` days behind it, while each day's value and flag are still in the nearest cache. The
 // trail keeps the comparison's loads of packed values off the packing's latest stores: a load
 // that straddles two stores still on their way waits until they are written. The packing's
-// sixteens start where x starts a 32-byte line, the comparison's where out does; the days before
-// go one at a time. Where the days are too few for the trail, the passes run one after the other.
+// sixteens start where x starts a 32-byte line, the comparison's where out does. The days before
+// and after those lines go as one more sixteen that overlaps them, packing or comparing some days
+// twice to the same values (a rate's flag of an earlier 0 is set twice alike), rather than one at
+// a time.
 template <bool Rate>
 LEDRA_PERMUTES void delayed_eights(const float* x, const std::uint8_t* invalid, int begin, int from, int to,
                                    float* dense, float* out, std::uint8_t* flags)
 {
     constexpr int trail = 64;
-    std::ptrdiff_t i = std::min(line_aligned(x, begin), to);
-    std::ptrdiff_t count = pack_rest(x, invalid, begin, i, dense, flags);
+    // Enough days for both ends' sixteens and the packing's lead over the comparison.
+    if (to - from < 2 * trail) {
+        delayed_eights_short<Rate>(x, invalid, begin, from, to, dense, out, flags);
+        return;
+    }
+    std::ptrdiff_t i = line_aligned(x, begin);
+    std::ptrdiff_t count = 0;
+    if (i > begin) {
+        pack_sixteen(x, invalid, begin, dense, 0, flags);
+        count = valid_among(invalid, begin, i - begin);
+    }
     const std::ptrdiff_t first = line_aligned(out, from);
-    for (; i + 16 <= to && i < first + trail; i += 16)
+    for (; i < first + trail; i += 16)
         count = pack_sixteen(x, invalid, i, dense, count, flags);
     const float* earlier = dense;
-    std::ptrdiff_t c = from;
-    if (i + 16 <= to) {
-        earlier = compare_rest<Rate>(x, invalid, from, first, earlier, out, flags);
-        for (c = first; i + 16 <= to; i += 16, c += 16) {
-            count = pack_sixteen(x, invalid, i, dense, count, flags);
-            earlier = compare_sixteen<Rate>(x, invalid, c, earlier, out, flags);
-        }
+    if (first > from) {
+        compare_sixteen<Rate>(x, invalid, from, earlier, out, flags);
+        earlier += valid_among(invalid, from, first - from);
     }
-    pack_rest(x, invalid, i, to, dense + count, flags);
+    std::ptrdiff_t c = first;
+    for (; i + 16 <= to; i += 16, c += 16) {
+        count = pack_sixteen(x, invalid, i, dense, count, flags);
+        earlier = compare_sixteen<Rate>(x, invalid, c, earlier, out, flags);
+    }
+    const std::ptrdiff_t last = to - 16; // the start of the sixteen that ends the series
+    if (i < to) pack_sixteen(x, invalid, last, dense, count - valid_among(invalid, last, i - last), flags);
     for (; c + 16 <= to; c += 16)
         earlier = compare_sixteen<Rate>(x, invalid, c, earlier, out, flags);
-    compare_rest<Rate>(x, invalid, c, to, earlier, out, flags);
+    if (c < to) compare_sixteen<Rate>(x, invalid, last, earlier - valid_among(invalid, last, c - last), out, flags);
 }
 
 #undef LEDRA_PERMUTES

@@ -575,6 +575,22 @@ bool walked_delayed(const Values& x, int n, bool rate, Values& out)
     return from < x.end();
 }
 
+// Momentum and rate of change of x with delay n against their walks.
+void expect_delayed_walks(Values& x, int n)
+{
+    for (bool rate : {false, true}) {
+        Net net;
+        RealSequence& node = rate ? static_cast<RealSequence&>(net.add<RateOfChange>(x, n))
+                                  : static_cast<RealSequence&>(net.add<Momentum>(x, n));
+        Values want;
+        const bool any = walked_delayed(x, n, rate, want);
+        ASSERT_EQ(node.set(0, RealSequence::Size) >= 0, any) << (rate ? "rate" : "momentum");
+        if (any) {
+            EXPECT_TRUE(identical(node, want)) << (rate ? "rate" : "momentum");
+        }
+    }
+}
+
 TEST_P(WindowKernels, MomentumAndRateOfChangeAreTheWalks)
 {
     for (Gaps gaps : {Gaps::none, Gaps::scattered, Gaps::many, Gaps::long_runs, Gaps::at_start, Gaps::at_end,
@@ -589,15 +605,32 @@ TEST_P(WindowKernels, MomentumAndRateOfChangeAreTheWalks)
                 for (int p = 0; p < Days; ++p)
                     x.put(p, x.get(p), !missing(gaps, p, r));
                 x.range(3, Days - 2);
-                for (bool rate : {false, true}) {
-                    Net net;
-                    RealSequence& node = rate ? static_cast<RealSequence&>(net.add<RateOfChange>(x, n))
-                                              : static_cast<RealSequence&>(net.add<Momentum>(x, n));
-                    Values want;
-                    const bool any = walked_delayed(x, n, rate, want);
-                    ASSERT_EQ(node.set(0, RealSequence::Size) >= 0, any) << (rate ? "rate" : "momentum");
-                    if (any) {
-                        EXPECT_TRUE(identical(node, want)) << (rate ? "rate" : "momentum");
+                expect_delayed_walks(x, n);
+            }
+        }
+    }
+}
+
+// Short series, and series whose first and last days fall short of a whole sixteen past the
+// 32-byte lines the kernels walk on: lengths around sixteen days and around the eighty or so that
+// both passes need at once, from starts at several places in a line, missing days anywhere.
+TEST_P(WindowKernels, MomentumAndRateOfChangeOfShortSeriesAreTheWalks)
+{
+    for (Gaps gaps : {Gaps::scattered, Gaps::many}) {
+        for (Kind kind : {Kind::ticks, Kind::signed_zeros}) {
+            for (int length : {1, 8, 15, 16, 17, 23, 31, 47, 79, 80, 81, 88, 96, 97, 131}) {
+                for (int start : {0, 3, 5, 8}) {
+                    for (int n : {1, 5, 16}) {
+                        SCOPED_TRACE("gaps " + std::to_string(static_cast<int>(gaps)) + ", kind " +
+                                     std::to_string(static_cast<int>(kind)) + ", days " + std::to_string(start) +
+                                     " to " + std::to_string(start + length) + ", n " + std::to_string(n));
+                        Values x;
+                        fill(x, kind, 5u + static_cast<std::uint32_t>(length), false);
+                        Random r{31u * static_cast<std::uint32_t>(length + start)};
+                        for (int p = 0; p < start + length; ++p)
+                            x.put(p, x.get(p), !missing(gaps, p, r));
+                        x.range(start, start + length);
+                        expect_delayed_walks(x, n);
                     }
                 }
             }
