@@ -300,11 +300,7 @@ int CKizamiOptimizer::BarCallback(Context& context, ledra::Date month, ledra::Da
             source.SetOpenValue(contract, true);
             if (source.IsValid()) {
                 bars.begin = source.GetBegin();
-                for (auto [kind, out] : {std::pair{VALUE_OPEN, &bars.open},
-                                         {VALUE_HIGH, &bars.high},
-                                         {VALUE_LOW, &bars.low},
-                                         {VALUE_CLOSE, &bars.close},
-                                         {VALUE_VOLUME, &bars.volume}}) {
+                for (auto [kind, out] : {std::pair{VALUE_OPEN, &bars.open}, {VALUE_CLOSE, &bars.close}}) {
                     source.FillValues(kind);
                     *out = source.values();
                 }
@@ -317,10 +313,7 @@ int CKizamiOptimizer::BarCallback(Context& context, ledra::Date month, ledra::Da
         if (i < 0 || i >= static_cast<int>(bars.open.size()) || bars.open[i] == 0) return 0;
         prices.unit = bars.price_scale;
         prices.open = bars.open[i];
-        prices.high = bars.high[i];
-        prices.low = bars.low[i];
         prices.close = bars.close[i];
-        prices.number = bars.volume[i];
         return 1;
     }
     DailyBar bar;
@@ -331,10 +324,7 @@ int CKizamiOptimizer::BarCallback(Context& context, ledra::Date month, ledra::Da
     if (!TrimToTradedDays(context.day_data.stock(), begin, end) || p > end) return 0;
     prices.unit = price_scale;
     prices.open = bar.open;
-    prices.high = bar.high;
-    prices.low = bar.low;
     prices.close = bar.close;
-    prices.number = bar.volume;
     return 1;
 }
 
@@ -392,13 +382,13 @@ double CKizamiOptimizer::ScoreLanes(Context& context, int position) {
         }
         double equity[FuturesStepScorer::MAX_LANES];
         bool ran[FuturesStepScorer::MAX_LANES];
-        scorer.Score(std::span(steps, count),
-                     [this, &context](std::int32_t month, std::int32_t date, ContractDay& prices) {
-                         const ledra::Date month_date =
-                             DateOfCode(DateCode(DateCodeYear(month), DateCodeMonth(month), 1));
-                         return BarCallback(context, month_date, DateOfCode(date), prices);
-                     },
-                     std::span(equity, count), std::span(ran, count));
+        scorer.Score(
+            std::span(steps, count),
+            [this, &context](std::int32_t month, std::int32_t date, ContractDay& prices) {
+                const ledra::Date month_date = DateOfCode(DateCode(DateCodeYear(month), DateCodeMonth(month), 1));
+                return BarCallback(context, month_date, DateOfCode(date), prices);
+            },
+            std::span(equity, count), std::span(ran, count));
         for (std::size_t k = 0; k < count; ++k) {
             context.lane_state[p + k] = ran[k] ? 1 : 2;
             context.lane_scores[p + k] = equity[k];

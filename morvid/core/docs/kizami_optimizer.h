@@ -49,10 +49,12 @@ public:
     void SetItems(std::vector<std::int32_t> items) { items_ = std::move(items); }
 
 private:
+    // A contract's days as the holdings read them: the open and the close (the rest of a day
+    // is never asked of the optimiser's price callback).
     struct ContractBars {
         int begin = 0;
         double price_scale = 1;
-        std::vector<std::int32_t> open, high, low, close, volume;
+        std::vector<std::int32_t> open, close;
     };
     // What scoring one code takes: the method runner, the price data and the code's bars, its
     // step record and trading parameters. The batch has one for its own thread, each further
@@ -107,6 +109,8 @@ private:
     // ScoreIn of a prepared code through the context's scorer, as many candidates at once as
     // its lanes hold: the same score.
     double ScoreLanes(Context& context, int position);
+    // The runs' price callback: a contract's day, its unit, open and close (all the holdings
+    // read of it).
     int BarCallback(Context& context, ledra::Date month, ledra::Date date, ContractDay& prices);
     // One sub-step of an item into its scores.
     void ComputeIn(Context& context, int item, int position, std::vector<double>& scores, const ItemSettings* settings);

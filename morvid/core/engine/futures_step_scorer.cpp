@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "core/engine/lanes.h"
 
@@ -200,6 +202,13 @@ struct LevelRows {
 #undef FUTURES_LANE_COUNTS
 #undef FUTURES_LANE_MASKS
 
+// The events compared as the bytes they are (the same as field by field, without padding),
+// which the library compares many at a time: a run's list is about eighty long.
+bool SameEvents(const std::vector<Event>& a, const std::vector<Event>& b) {
+    static_assert(std::has_unique_object_representations_v<Event>);
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Event)) == 0);
+}
+
 } // namespace
 
 int FuturesStepScorer::processor_lanes() {
@@ -344,7 +353,7 @@ void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const Contract
         const std::vector<Event>& events = events_[static_cast<std::size_t>(k)];
         if (callback) {
             auto same = std::find_if(traded_.begin(), traded_.end(),
-                                     [&events](const Traded& run) { return run.events == events; });
+                                     [&events](const Traded& run) { return SameEvents(run.events, events); });
             if (same != traded_.end()) {
                 equity[static_cast<std::size_t>(k)] = same->equity;
                 continue;

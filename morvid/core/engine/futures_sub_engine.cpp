@@ -4,7 +4,9 @@
 #include "core/engine/trend_rules.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace morvid {
 
@@ -14,9 +16,20 @@ double SideOf(int state) {
     return state == STATE_IN ? -1.0 : 1.0;
 }
 
-// A record as constructed: copied over a record in one step (assigning a fresh one clears a
-// temporary first, then copies that).
+// A record as constructed (assigning a fresh one clears a temporary first, then copies that).
 const FuturesSubEngine BLANK_SUB_ENGINE{};
+
+// Copies the blank record over record in pieces of 128 bytes, which the compiler writes as
+// plain stores: the whole record in one copy becomes a string instruction, which on this
+// machine's processors takes about three times as long for a copy this short.
+void Blank(FuturesSubEngine& record) {
+    static_assert(std::is_trivially_copyable_v<FuturesSubEngine>);
+    constexpr std::size_t PIECE = 128, SIZE = sizeof(FuturesSubEngine);
+    auto* to = reinterpret_cast<unsigned char*>(&record);
+    const auto* from = reinterpret_cast<const unsigned char*>(&BLANK_SUB_ENGINE);
+    for (std::size_t at = 0; at < SIZE; at += PIECE)
+        std::memcpy(to + at, from + at, std::min(PIECE, SIZE - at));
+}
 
 } // namespace
 
@@ -47,7 +60,7 @@ void FuturesSubEngine::Create(const FuturesTrack& track, int bar, int fromSlot, 
     const int predecessor_bars = predecessor ? predecessor->bars_since_turn : 0;
     const int predecessor_add = predecessor ? predecessor->add_pending : 0;
     const auto at = static_cast<std::size_t>(bar);
-    *this = BLANK_SUB_ENGINE;
+    Blank(*this);
     slot = fromSlot;
     contract = fromSlot ? track.contract2[at] : track.contract1[at];
     first_bar = bar;
