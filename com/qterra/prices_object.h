@@ -60,8 +60,9 @@ private:
     static constexpr std::uint16_t NoRecord = 0xFFFF; // a close of no record for the day
 
     // A spare of the thread's: a client opens a Prices object for each stock it reads, and a fresh
-    // stock would clear all its days every time.
-    ledra::SpareStock cursor_{0, ledra::Stock::Days};
+    // stock would clear all its days every time. No day is looked at before a read succeeds (the
+    // calls find none in the read), so the read itself blanks only the days it does not read.
+    ledra::SpareStock cursor_{ledra::SpareStock::ReadFirst{}, 0, ledra::Stock::Days};
     bool read_ = false;
     // The cursor holds an instrument: a Read that found none leaves it without one.
     bool has_instrument_ = false;
