@@ -5,6 +5,7 @@
 #include <ledra/activex_indicator.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -24,9 +25,37 @@ float narrow_strike(double strike) {
     return static_cast<float>(strike);
 }
 
+// Stock::spow10 for every code a day's byte can hold, without its range test: a blank or unknown
+// code scales to 0 as there.
+constexpr std::array<float, 256> price_scales = [] {
+    std::array<float, 256> scales{};
+    for (int code = 0; code <= 10; ++code)
+        scales[static_cast<std::size_t>(code)] = Stock::Pow10[code];
+    return scales;
+}();
+
+float price_scale(int code) {
+    return price_scales[static_cast<std::size_t>(code)];
+}
+
+// The rate of a day's ex-rights value. A value of -100 or below would divide by zero or turn the
+// rate negative: no such change exists, so the day counts as unchanged. Most days have no change
+// (100 / 100 is 1 exactly): they skip the division, which a client reading every day waits on.
+double ex_rights_rate(int e) {
+    if (e == 0) [[likely]]
+        return 1.0;
+    return e <= -100 ? 1.0 : static_cast<double>(static_cast<float>(100.0 / (e + 100.0)));
+}
+
 } // namespace
 
 HRESULT CPrices::Read(BSTR Code, DATE Delivery, double Strike) {
+    const HRESULT hr = read_instrument(Code, Delivery, Strike);
+    hold_read_days();
+    return hr;
+}
+
+HRESULT CPrices::read_instrument(BSTR Code, DATE Delivery, double Strike) {
     adjusted_current_ = false;
     const ledra::StockCode code = ActiveXIndicator::bstr_to_stockcode(Code);
     if (!code) return errors_.report(16);
@@ -47,6 +76,13 @@ HRESULT CPrices::Read(BSTR Code, DATE Delivery, double Strike) {
     }
     read_ = true;
     return S_OK;
+}
+
+void CPrices::hold_read_days() {
+    const Stock& stock = *cursor_;
+    days_ = &stock.day(0);
+    first_ = stock.begin();
+    span_ = read_ && stock.end() > stock.begin() ? static_cast<ULONG>(stock.end() - stock.begin()) : 0;
 }
 
 bool CPrices::build_adjusted() {
@@ -71,16 +107,6 @@ bool CPrices::build_adjusted() {
     return true;
 }
 
-unsigned CPrices::check_position(LONG pos) const {
-    if (!read_) [[unlikely]]
-        return 8;
-    if (pos < cursor_->begin() || pos >= cursor_->end()) [[unlikely]]
-        return 11;
-    if (cursor_->is_closed(pos)) [[unlikely]]
-        return 24;
-    return 0;
-}
-
 HRESULT CPrices::Begin(LONG* DatePos) {
     if (!DatePos) return E_POINTER;
     if (!read_) return errors_.report(8);
@@ -95,49 +121,71 @@ HRESULT CPrices::End(LONG* DatePos) {
     return S_OK;
 }
 
+// Each call answers a readable position straight away; anything else (a null pointer, no read,
+// a position outside it, a day without record, adjusted prices) takes the checked path, which
+// makes the checks in their order and gives each refusal its error.
 HRESULT CPrices::IsClosed(LONG DatePosition, LONG* Status) {
-    if (!Status) return E_POINTER;
+    if (Status && in_read(DatePosition)) [[likely]] {
+        *Status = days_[DatePosition].close == NoRecord ? -1 : 0;
+        return S_OK;
+    }
+    return checked_is_closed(DatePosition, Status);
+}
+
+HRESULT CPrices::checked_is_closed(LONG pos, LONG* status) {
+    if (!status) return E_POINTER;
     if (!read_) return errors_.report(8);
-    if (!cursor_->is_inbound(DatePosition)) return errors_.report(11);
-    *Status = cursor_->is_closed(DatePosition) ? -1 : 0;
+    if (!in_read(pos)) return errors_.report(11);
+    *status = days_[pos].close == NoRecord ? -1 : 0;
     return S_OK;
 }
 
-HRESULT CPrices::price(Field field, LONG pos, double* out) {
+unsigned CPrices::position_error(LONG pos) const {
+    if (!read_) return 8;
+    if (!in_read(pos)) return 11;
+    if (days_[pos].close == NoRecord) return 24;
+    return 0;
+}
+
+inline float CPrices::plain_price(Field field, LONG pos) const {
+    const ledra::P4VE& day = days_[pos];
+    switch (field) {
+    case OpenField:
+        return day.open * price_scale(day.pcode());
+    case HighField:
+        return day.high * price_scale(day.pcode());
+    case LowField:
+        return day.low * price_scale(day.pcode());
+    case CloseField:
+        return day.close * price_scale(day.pcode());
+    case VolumeField:
+        return day.volume_mantissa() * price_scale(day.vcode());
+    case OpenInterestField:
+        return day.oi_mantissa() * price_scale(day.vcode());
+    case FieldCount:
+        break;
+    }
+    return 0;
+}
+
+inline HRESULT CPrices::price(Field field, LONG pos, double* out) {
+    if (out && has_record(pos) && !adjust_ex_rights_) [[likely]] {
+        *out = plain_price(field, pos);
+        return S_OK;
+    }
+    return checked_price(field, pos, out);
+}
+
+HRESULT CPrices::checked_price(Field field, LONG pos, double* out) {
     if (!out) return E_POINTER;
-    if (const unsigned n = check_position(pos)) [[unlikely]]
-        return errors_.report(n);
-    // A client reads every position of a stock through here: the plain prices run straight on.
-    if (adjust_ex_rights_) [[unlikely]] {
+    if (const unsigned n = position_error(pos)) return errors_.report(n);
+    if (adjust_ex_rights_) {
         // Series built by an earlier read, or none at all, are not this read's prices.
         if (!adjusted_current_) return errors_.report(8);
         *out = adjusted_[field]->get(pos);
         return S_OK;
     }
-    float value = 0;
-    switch (field) {
-    case OpenField:
-        value = cursor_->o(pos);
-        break;
-    case HighField:
-        value = cursor_->h(pos);
-        break;
-    case LowField:
-        value = cursor_->l(pos);
-        break;
-    case CloseField:
-        value = cursor_->c(pos);
-        break;
-    case VolumeField:
-        value = cursor_->v(pos);
-        break;
-    case OpenInterestField:
-        value = cursor_->oi(pos);
-        break;
-    case FieldCount:
-        break;
-    }
-    *out = value;
+    *out = plain_price(field, pos);
     return S_OK;
 }
 
@@ -170,17 +218,17 @@ HRESULT CPrices::Name(BSTR* Name) {
 }
 
 HRESULT CPrices::ExRights(LONG DatePosition, double* Rate) {
-    if (!Rate) return E_POINTER;
-    if (const unsigned n = check_position(DatePosition)) return errors_.report(n);
-    const int e = cursor_->int_exr(DatePosition);
-    // A value of -100 or below would divide by zero or turn the rate negative: no such
-    // change exists, so the day counts as unchanged. Most days have no change (100 / 100 is 1
-    // exactly): they skip the division, which a client reading every day waits on.
-    if (e == 0) [[likely]] {
-        *Rate = 1.0;
+    if (Rate && has_record(DatePosition)) [[likely]] {
+        *Rate = ex_rights_rate(days_[DatePosition].exr);
         return S_OK;
     }
-    *Rate = e <= -100 ? 1.0 : static_cast<double>(static_cast<float>(100.0 / (e + 100.0)));
+    return checked_ex_rights(DatePosition, Rate);
+}
+
+HRESULT CPrices::checked_ex_rights(LONG pos, double* rate) {
+    if (!rate) return E_POINTER;
+    if (const unsigned n = position_error(pos)) return errors_.report(n);
+    *rate = ex_rights_rate(days_[pos].exr);
     return S_OK;
 }
 
@@ -193,6 +241,7 @@ HRESULT CPrices::get_ReadBegin(LONG* DatePos) {
 HRESULT CPrices::put_ReadBegin(LONG DatePos) {
     read_begin_ = DatePos;
     cursor_->init_pos(read_begin_, read_end_);
+    hold_read_days();
     return S_OK;
 }
 
@@ -208,6 +257,7 @@ HRESULT CPrices::put_ReadEnd(LONG DatePos) {
     read_end_put_ = DatePos;
     read_end_ = std::min<LONG>(DatePos, Stock::Days - 1) + 1;
     cursor_->init_pos(read_begin_, read_end_);
+    hold_read_days();
     return S_OK;
 }
 

@@ -53,6 +53,15 @@ SpareStock::SpareStock(int from, int to) : stock_(Spares::get().take())
     stock_->renew(from, to);
 }
 
+SpareStock::SpareStock(ReadFirst, int from, int to) : stock_(Spares::get().take())
+{
+    if (!stock_) {
+        stock_.reset(new Stock(from, to));
+        return;
+    }
+    stock_->renew_for_read(from, to);
+}
+
 SpareStock::~SpareStock()
 {
     if (stock_) Spares::get().give(stock_);

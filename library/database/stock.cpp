@@ -12,6 +12,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace ledra {
 
@@ -45,13 +46,29 @@ void Stock::init_pos(int from, int to)
     limit_ = std::min(to, Days);
 }
 
+void Stock::blank(int from, int to)
+{
+    if (from < to)
+        std::memset(static_cast<void*>(days_ + from), 0xFF, static_cast<std::size_t>(to - from) * sizeof days_[0]);
+}
+
 void Stock::renew(int from, int to)
 {
-    if (written_begin_ < written_end_)
-        std::memset(static_cast<void*>(days_ + written_begin_), 0xFF,
-                    static_cast<std::size_t>(written_end_ - written_begin_) * sizeof days_[0]);
+    blank(written_begin_, written_end_);
     written_begin_ = Days;
     written_end_ = 0;
+    blank_pending_ = false;
+    forget(from, to);
+}
+
+void Stock::renew_for_read(int from, int to)
+{
+    blank_pending_ = written_begin_ < written_end_;
+    forget(from, to);
+}
+
+void Stock::forget(int from, int to)
+{
     irec_ = nullptr;
     punit_ = 1;
     vunit_ = 1;
@@ -111,7 +128,10 @@ Stock& Stock::read(int from, int to)
 
 Stock& Stock::read_append(int from, int to)
 {
+    // Days renew_for_read left: blanked here, but for those read again below.
+    const bool pending = std::exchange(blank_pending_, false);
     if (!irec_ || !*irec_) {
+        if (pending) blank(written_begin_, written_end_);
         end_ = -1;
         return *this;
     }
@@ -134,10 +154,25 @@ Stock& Stock::read_append(int from, int to)
     } else {
         to = std::min(to, begin_);
     }
-    if (from >= to) return *this;
+    if (from >= to) {
+        if (pending) blank(written_begin_, written_end_);
+        return *this;
+    }
+    if (pending) {
+        blank(written_begin_, std::min(written_end_, from));
+        blank(std::max(written_begin_, to), written_end_);
+    }
     written_begin_ = std::min(written_begin_, from);
     written_end_ = std::max(written_end_, to);
-    if (datafile.read_price(days_, irec_->slot, from, to, calendar.get_next_pos()) <= 0) {
+    const int next = calendar.get_next_pos();
+    int got = datafile.read_price(days_, irec_->slot, from, to, next);
+    // A read short of the days asked left some as the last instrument had them: read again over
+    // blank days, as after renew.
+    if (pending && got != (to - from) * static_cast<int>(sizeof(P4VE))) {
+        blank(from, to);
+        got = datafile.read_price(days_, irec_->slot, from, to, next);
+    }
+    if (got <= 0) {
         end_ = -1;
         return *this;
     }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -166,6 +167,31 @@ TEST_F(PricesTest, ValuesAndErrorsPerPosition) {
     platform::com::Bstr name;
     ASSERT_EQ(object_->Name(name.put()), S_OK);
     EXPECT_EQ(name.view(), u"極洋");
+}
+
+// A null out pointer is refused first, before any check of the read or the position.
+TEST_F(PricesTest, NullOutPointersAreRefusedFirst) {
+    using DoubleCall = HRESULT (IPrices::*)(LONG, double*);
+    const std::pair<const char*, DoubleCall> calls[] = {
+        {"Open", &IPrices::Open},         {"High", &IPrices::High},     {"Low", &IPrices::Low},
+        {"Close", &IPrices::Close},       {"Volume", &IPrices::Volume}, {"OpenInterest", &IPrices::OpenInterest},
+        {"ExRights", &IPrices::ExRights},
+    };
+    auto expect_refused = [&](const char* state) {
+        for (const int p : {pos(2000, 1, 4), pos(2000, 1, 7), -1}) {
+            SCOPED_TRACE(std::string(state) + " at " + std::to_string(p));
+            EXPECT_EQ(object_->IsClosed(p, nullptr), E_POINTER);
+            for (const auto& [name, call] : calls)
+                EXPECT_EQ((object_.get()->*call)(p, nullptr), E_POINTER) << name;
+        }
+    };
+    expect_refused("before a read");
+    ASSERT_EQ(object_->Read(Text(u"1301"), 0, 0), S_OK);
+    expect_refused("after a read");
+    ASSERT_EQ(object_->put_AdjustExRights(1), S_OK);
+    expect_refused("adjusting, before the next read");
+    ASSERT_EQ(object_->Read(Text(u"1301"), 0, 0), S_OK);
+    expect_refused("adjusted");
 }
 
 TEST_F(PricesTest, FailedReadAfterASuccessfulOne) {

@@ -14,6 +14,12 @@ class SpareStock {
 public:
     // Holds what Stock(from, to) would.
     explicit SpareStock(int from = 0, int to = Stock::Days);
+    // The same once its first read is made, for a holder that looks at no day before it: a spare
+    // is renewed with Stock::renew_for_read.
+    struct ReadFirst
+    {
+    };
+    SpareStock(ReadFirst, int from = 0, int to = Stock::Days);
     ~SpareStock();
     SpareStock(SpareStock&&) noexcept = default;
     SpareStock& operator=(SpareStock&&) = delete;

@@ -96,6 +96,10 @@ public:
     // Back to what a fresh Stock(from, to) holds, blanking again only the days this stock's reads
     // wrote: a fresh stock clears all of them, which costs more than reading one instrument.
     void renew(int from = 0, int to = Days);
+    // renew for a holder whose next call is a read: that read blanks the days written before,
+    // but for those it reads again (a server reads one instrument after another over the same
+    // days). No day may be looked at before it.
+    void renew_for_read(int from = 0, int to = Days);
 
     Stock& select_first();
     Stock& select_next(int n = 1);
@@ -249,6 +253,11 @@ private:
     // may have written any it asked): every other day is as blank as a fresh stock's.
     int written_begin_ = Days;
     int written_end_ = 0;
+    // renew_for_read left the written days to the next read to blank.
+    bool blank_pending_ = false;
+    void blank(int from, int to);
+    // What renew resets besides the days.
+    void forget(int from, int to);
 };
 
 std::ostream& operator<<(std::ostream& os, const Stock& s);

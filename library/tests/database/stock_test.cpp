@@ -309,6 +309,30 @@ TEST_F(StockTest, ARenewedStockHoldsWhatAFreshOneHolds)
         EXPECT_EQ(s->begin(), fresh->begin()) << c.what;
         EXPECT_EQ(s->end(), fresh->end()) << c.what;
         EXPECT_EQ(std::memcmp(&s->day(0), &fresh->day(0), sizeof(P4VE) * Stock::Days), 0) << c.what;
+        // Renewed for a read instead: whatever that read finds (another instrument, the same again,
+        // none, days back to a number traded), it leaves what it leaves in a fresh stock.
+        struct NextRead {
+            const char* what;
+            void (*read)(Stock&);
+        } next_reads[] = {
+            {"another instrument", [](Stock& s) { s.select(prop("1001 05/03 0")).read(0, 8192); }},
+            {"the same instrument", [](Stock& s) { s.select(prop("1301 0 0")).read(0, 8192); }},
+            {"a part of the term", [](Stock& s) { s.select(prop("1301 0 0")).read(8160, 8180); }},
+            {"no instrument", [](Stock& s) { s.select(prop("9999 0 0")).read(0, 8192); }},
+            {"days back to a number traded", [](Stock& s) { s.select(prop("1301 0 0")).read_filling(8192, 30, 0); }},
+        };
+        for (const NextRead& next : next_reads) {
+            const std::string what = std::string(c.what) + ", then " + next.what;
+            auto r = std::make_unique<Stock>();
+            c.reads(*r);
+            r->renew_for_read(c.from, c.to);
+            next.read(*r);
+            auto f = std::make_unique<Stock>(c.from, c.to);
+            next.read(*f);
+            EXPECT_EQ(r->begin(), f->begin()) << what;
+            EXPECT_EQ(r->end(), f->end()) << what;
+            EXPECT_EQ(std::memcmp(&r->day(0), &f->day(0), sizeof(P4VE) * Stock::Days), 0) << what;
+        }
     }
 }
 
