@@ -461,12 +461,13 @@ void CBatchProgressBar::RunUnits(int steps) {
     int committed = 0; // the units taken, published in taken every few
     for (int unit = 0; unit < units && !ended; ++unit) {
         const int base = first() + unit * steps;
-        // Until the unit is ready this thread computes units of its own, ahead of it within the
-        // window; a unit it must then wait for is on another worker already.
+        // Until the unit is ready this thread computes units of its own while the helpers are
+        // not all at work (at the run's start): once they claim units well ahead of it, a unit
+        // of its own would hold up the listing while they fill the window and go to sleep.
+        const int ahead = std::min(units, unit + helpers + 1);
         while (!done[static_cast<std::size_t>(unit)].load() && !own_refused) {
             int claimed = next.load();
-            if (stop.load() || state_.load() == BATCH_ABORT_REQUESTED || claimed >= std::min(units, unit + window))
-                break;
+            if (stop.load() || state_.load() == BATCH_ABORT_REQUESTED || claimed >= ahead) break;
             if (!own) {
                 own = MakeUnitWorker();
                 own_refused = !own;
