@@ -92,13 +92,14 @@ std::string reaction_market(bool reference = true) {
     return description(days, stocks);
 }
 
-// A fake server with 4,000 stocks of 60 swinging days: a scan long enough to be stopped.
+// A fake server with 4,000 stocks of 240 swinging days: a scan of some seconds, long enough to be
+// stopped after the checks of its window also on a busy machine (of 60 days it could end first).
 std::string long_market() {
     std::ostringstream out;
-    out << "weekdays 2000-01-03 2000-03-24\n";
+    out << "weekdays 2000-01-03 2000-12-01\n";
     for (int code = 1301; code < 5301; ++code) {
         out << "stock " << code << " 銘柄 :";
-        for (int day = 0; day < 60; ++day)
+        for (int day = 0; day < 240; ++day)
             out << ' ' << (day % 7 < 4 ? 100 + 10 * (day % 7) : 160 - 10 * (day % 7));
         out << '\n';
     }
