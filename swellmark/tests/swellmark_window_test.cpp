@@ -96,23 +96,8 @@ TEST_F(Swellmark, OnlyTheMenuShowsWithItsButtonsAndTheProgramLinksFindIt) {
         if (w.title == AppTitle && !w.shown) hidden_application = true;
     EXPECT_TRUE(hidden_application);
 
-    const char* const captions[] = {
-        "0) 終　　　　　 　　　　　　　　　 　　　了",
-        "1) 日 足　ローソク足　と　移動 平均線",
-        "2) 移動平均 からの 日足乖離率 曲線",
-        "3) 移動平均からの日足乖離率の分布",
-        "4) 対  数   日  足   ロ  ー  ソ  ク   足",
-        "5) ＴＷ 天底 付き 日足 折れ線 グラフ",
-        "6) 日  足   Ｔ  Ｗ   変  化  率  曲  線",
-        "7) 日  足 Ｔ Ｗ 変  化  率  の  分  布",
-        "8) 全銘柄 ＴＷ 天底変化率 の 分布",
-        "9)下げ過剰反応 発生状況 棒グラフ",
-        "10)日付指定下げ過剰反応銘柄表示",
-        "11)上げ過剰反応 発生状況棒グラフ",
-        "12)日付指定上げ過剰反応銘柄表示",
-    };
     for (int button = 0; button <= 12; ++button)
-        EXPECT_EQ(label(app, Menu, ids::command(button + 1)), captions[button]) << button;
+        EXPECT_EQ(label(app, Menu, ids::command(button + 1)), MenuButtons[button]) << button;
     EXPECT_EQ(label(app, Menu, ids::label(1)), "次  の  ど  れ  を  行  い  ま  す  か");
     EXPECT_EQ(label(app, Menu, ids::label(2)), "左 ク リ ッ ク し て く だ さ い");
 
