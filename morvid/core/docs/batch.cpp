@@ -47,17 +47,6 @@ constexpr int SPIN_LOOKS = 512;
 // A warned helper looks for its run for about 200 microseconds.
 constexpr int WARNED_LOOKS = 10 * SPIN_LOOKS;
 
-// The taker of a batch's units waits for one on another worker by looking at it for some units'
-// time, within these bounds, before it sleeps.
-constexpr long long MIN_SPIN_NS = 20'000;
-constexpr long long MAX_SPIN_NS = 200'000;
-
-long long MonotonicNs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
@@ -89,7 +78,7 @@ public:
     };
     // Starts the job on n threads at once; the job and the crew live until Wait returns.
     void Start(Crew& crew, int n, const std::function<void()>& job) {
-        std::vector<Helper*> sleeping, made;
+        std::vector<Helper*> idle, made;
         {
             std::lock_guard lock(mutex_);
             crew.running += n;
@@ -102,20 +91,15 @@ public:
                 } else {
                     helper = idle_.back();
                     idle_.pop_back();
-                    // A thread warned or looking already needs no wake-up.
-                    if (!helper->looking && !helper->warned) sleeping.push_back(helper);
+                    idle.push_back(helper);
                 }
+                helper->job = &job;
                 helper->crew = &crew;
-                helper->job.store(&job);
-                helper->phase.store(HANDED);
             }
         }
         // Woken and made outside the lock: each goes to its run at once rather than waiting for
-        // the others to be handed theirs (making a thread takes tens of microseconds). A thread
-        // woken already is not woken again: on a busy host a wake-up often hands the waker's
-        // processor to the woken thread, and the waker (a batch's thread, which lists the units)
-        // waits hundreds of microseconds for it back.
-        for (Helper* helper : sleeping)
+        // the others to be handed theirs (making a thread takes tens of microseconds).
+        for (Helper* helper : idle)
             helper->woken.notify_one();
         for (Helper* helper : made)
             std::thread([this, helper] { Serve(*helper); }).detach();
@@ -129,7 +113,6 @@ public:
         {
             std::lock_guard lock(mutex_);
             for (auto it = idle_.rbegin(); it != idle_.rend() && static_cast<int>(warned.size()) < n; ++it) {
-                if ((*it)->looking) continue;
                 (*it)->warned = true;
                 warned.push_back(*it);
             }
@@ -148,78 +131,51 @@ public:
     // below the threads that ran, which the next run takes first.
     void WithdrawUnbegunAndWait(Crew& crew) {
         std::unique_lock lock(mutex_);
-        for (const std::unique_ptr<Helper>& helper : helpers_) {
-            int handed = HANDED;
-            if (helper->crew == &crew && helper->phase.compare_exchange_strong(handed, FREE)) {
-                helper->job.store(nullptr);
+        for (const std::unique_ptr<Helper>& helper : helpers_)
+            if (helper->crew == &crew && !helper->begun) {
+                helper->job = nullptr;
                 helper->crew = nullptr;
                 idle_.insert(idle_.begin(), helper.get());
                 --crew.running;
             }
-        }
         crew.ended.wait(lock, [&] { return crew.running == 0; });
     }
 
 private:
-    // A helper's run: handed to it (under the lock), then begun by the thread, which a thread
-    // looking for it does without the lock; a run withdrawn before it began is free again.
-    enum Phase { FREE, HANDED, BEGUN };
     struct Helper {
         std::condition_variable woken;
-        // Set while it has a run, before its phase turns to HANDED.
+        // Set while it has a run, under the lock; looked at without it while warned.
         std::atomic<const std::function<void()>*> job{nullptr};
         Crew* crew = nullptr;
-        std::atomic<int> phase{FREE};
-        bool warned = false;  // a run is coming (under the lock)
-        bool looking = false; // looks for its run without the lock, needing no wake-up (under the lock)
+        bool begun = false;  // the run has started on the thread
+        bool warned = false; // a run is coming
     };
-
-    // The thread begins the run it was handed unless it was withdrawn meanwhile.
-    static bool Begin(Helper& helper) {
-        int handed = HANDED;
-        return helper.phase.compare_exchange_strong(handed, BEGUN);
-    }
 
     void Serve(Helper& helper) {
         std::unique_lock lock(mutex_);
         for (;;) {
-            helper.woken.wait(lock, [&] { return helper.job.load() != nullptr || helper.warned; });
-            helper.warned = false;
-            if (!helper.job.load()) {
-                helper.looking = true;
+            helper.woken.wait(lock, [&] { return helper.job != nullptr || helper.warned; });
+            if (!helper.job) {
+                helper.warned = false;
                 lock.unlock();
-                bool begun = false;
-                for (int look = 0; look < WARNED_LOOKS && !begun; ++look) {
-                    if (helper.phase.load() == HANDED)
-                        begun = Begin(helper);
-                    else
-                        Pause();
-                }
-                if (begun) {
-                    Run(helper, lock);
-                } else {
-                    lock.lock();
-                    helper.looking = false;
-                }
+                for (int look = 0; look < WARNED_LOOKS && !helper.job.load(); ++look)
+                    Pause();
+                lock.lock();
                 continue;
             }
-            if (!Begin(helper)) continue;
+            helper.warned = false;
+            const std::function<void()>& job = *helper.job.load();
+            helper.begun = true;
             lock.unlock();
-            Run(helper, lock);
+            job();
+            lock.lock();
+            Crew& crew = *helper.crew;
+            helper.job = nullptr;
+            helper.crew = nullptr;
+            helper.begun = false;
+            idle_.push_back(&helper);
+            if (--crew.running == 0) crew.ended.notify_all();
         }
-    }
-
-    // Runs the begun run, the lock released, and ends it under the lock.
-    void Run(Helper& helper, std::unique_lock<std::mutex>& lock) {
-        (*helper.job.load())();
-        lock.lock();
-        Crew& crew = *helper.crew;
-        helper.job.store(nullptr);
-        helper.crew = nullptr;
-        helper.phase.store(FREE);
-        helper.looking = false;
-        idle_.push_back(&helper);
-        if (--crew.running == 0) crew.ended.notify_all();
     }
 
     std::mutex mutex_;
@@ -330,7 +286,7 @@ int CBatchProgressBar::DoModal(ProgressHost& progress) {
     running_ = std::make_unique<Running>();
     running_->run = [this] { Run(); };
     HelperThreads::Get().Start(running_->crew, 1, running_->run);
-    if (workers_ > 1 && UnitSteps() > 0) HelperThreads::Get().Warn(workers_ - 1);
+    if (workers_ > 1 && UnitSteps() > 0) HelperThreads::Get().Warn(workers_);
     // The worker never outlives the run, however the display ends.
     struct Join {
         CBatchProgressBar& bar;
@@ -370,9 +326,7 @@ int CBatchProgressBar::Run() {
 
 void CBatchProgressBar::RunUnits(int steps) {
     const int units = static_cast<int>((static_cast<long long>(last()) - first() + 1) / steps);
-    // This thread is one of the workers: it computes units whenever the one it takes next is not
-    // ready, from the run's first moment, while the helpers it starts are still waking.
-    const int helpers = std::min(workers_ - 1, units - 1);
+    const int helpers = std::min(workers_, units);
     // Units of a few sub-steps (a daily list's rows) are cheap: a window of a few hundred
     // sub-steps keeps the workers from waking and waiting on every unit taken. Costly units (a
     // code's candidates) differ several times in cost: a window of a few units per worker lets
@@ -409,32 +363,30 @@ void CBatchProgressBar::RunUnits(int steps) {
             if (next.compare_exchange_weak(unit, unit + 1)) return unit;
         }
     };
-    // Computes a claimed unit on the calling thread's worker; after an abort the unit is given up.
-    auto compute = [&](UnitWorker& worker, int unit) {
-        int position = 0;
-        for (; position < steps && state_.load() != BATCH_ABORT_REQUESTED; ++position) {
-            worker.Compute(unit, position);
-            steps_done.fetch_add(1, std::memory_order_relaxed);
-        }
-        if (position < steps) {
-            std::lock_guard lock(mutex);
-            stop.store(true);
-            claimable.notify_all();
-        }
-        done[static_cast<std::size_t>(unit)].store(1);
-        if (waited.load() == unit) {
-            std::lock_guard lock(mutex);
-            computed.notify_all();
-        }
-    };
     auto work = [&] {
         // A worker that wakes when every unit is claimed leaves at once: making its data objects
         // (a fresh instrument when none is spare) would only hold up the run's end.
         if (stop.load() || next.load() >= units) return;
         std::unique_ptr<UnitWorker> worker = MakeUnitWorker();
         if (!worker) return;
-        for (int unit; (unit = claim()) >= 0;)
-            compute(*worker, unit);
+        for (int unit; (unit = claim()) >= 0;) {
+            int position = 0;
+            for (; position < steps && state_.load() != BATCH_ABORT_REQUESTED; ++position) {
+                worker->Compute(unit, position);
+                steps_done.fetch_add(1, std::memory_order_relaxed);
+            }
+            if (position < steps) {
+                // Abort: the unit is given up.
+                std::lock_guard lock(mutex);
+                stop.store(true);
+                claimable.notify_all();
+            }
+            done[static_cast<std::size_t>(unit)].store(1);
+            if (waited.load() == unit) {
+                std::lock_guard lock(mutex);
+                computed.notify_all();
+            }
+        }
     };
     const std::function<void()> job = work;
     HelperThreads::Crew crew;
@@ -453,48 +405,14 @@ void CBatchProgressBar::RunUnits(int steps) {
         const long long ahead = first() + computed_seen;
         return static_cast<int>(std::clamp<long long>(std::max<long long>(value, ahead), first(), last()));
     };
-    std::unique_ptr<UnitWorker> own; // this thread's worker, made once it first computes
-    bool own_refused = false;        // the batch gave it none
-    long long own_ns = 0;            // the time the units this thread computed took, and their number
-    int own_units = 0;
     bool ended = false;
     int committed = 0; // the units taken, published in taken every few
     for (int unit = 0; unit < units && !ended; ++unit) {
         const int base = first() + unit * steps;
-        // Until the unit is ready this thread computes units of its own while the helpers are
-        // not all at work (at the run's start): once they claim units well ahead of it, a unit
-        // of its own would hold up the listing while they fill the window and go to sleep.
-        const int ahead = std::min(units, unit + helpers + 1);
-        while (!done[static_cast<std::size_t>(unit)].load() && !own_refused) {
-            int claimed = next.load();
-            if (stop.load() || state_.load() == BATCH_ABORT_REQUESTED || claimed >= ahead) break;
-            if (!own) {
-                own = MakeUnitWorker();
-                own_refused = !own;
-                continue;
-            }
-            if (next.compare_exchange_weak(claimed, claimed + 1)) {
-                const long long from = MonotonicNs();
-                compute(*own, claimed);
-                own_ns += MonotonicNs() - from;
-                ++own_units;
-            }
-        }
-        // The unit is on another worker, begun at most a unit's time ago: for units of a cheap
-        // batch the thread looks again for a few units' time before it goes to sleep. Asleep, the
-        // worker that ends the unit would wake it and, on a busy host, lose its processor to it
-        // at the run's end, which then waits for that worker's return.
-        const long long spin_ns =
-            own_units ? std::clamp(4 * own_ns / own_units, MIN_SPIN_NS, MAX_SPIN_NS) : MIN_SPIN_NS;
-        for (long long spun_from = 0; !done[static_cast<std::size_t>(unit)].load();) {
-            for (int look = 0; look < SPIN_LOOKS / 8 && !done[static_cast<std::size_t>(unit)].load(); ++look)
-                Pause();
-            const long long now = MonotonicNs();
-            if (!spun_from)
-                spun_from = now;
-            else if (now - spun_from >= spin_ns)
-                break;
-        }
+        // A unit of a cheap batch is done within microseconds of the one before: the thread
+        // looks again for a moment before it goes to sleep, which would cost it more.
+        for (int look = 0; look < SPIN_LOOKS && !done[static_cast<std::size_t>(unit)].load(); ++look)
+            Pause();
         if (!done[static_cast<std::size_t>(unit)].load()) {
             // Asleep, the thread waits for a few units more than the next, those being computed
             // at once: woken for every cheap unit, it would spend as long waking as the workers
@@ -538,7 +456,6 @@ void CBatchProgressBar::RunUnits(int steps) {
         stop.store(true);
         claimable.notify_all();
     }
-    own.reset();
     HelperThreads::Get().WithdrawUnbegunAndWait(crew);
     // After an abort the unit taken last and those computed ahead of it are dropped: nothing of
     // them reaches the lines.
