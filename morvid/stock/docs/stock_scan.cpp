@@ -25,12 +25,6 @@ std::string ScanFileName(ledra::Date date) {
     return text;
 }
 
-ScanSeries ReadScanSeries(PStockHiashiData& source) {
-    ScanSeries series;
-    ReadScanSeries(source, series);
-    return series;
-}
-
 void ReadScanSeries(PStockHiashiData& source, ScanSeries& series) {
     // A source without rows has no series (and no fill to move out of it).
     if (!source.IsValid()) {

@@ -59,7 +59,8 @@ TEST(StockBatch, ScanReadsClosesAndExRightsAsEveryBatch) {
     codes.push_back("");
     for (const std::string& code : codes) {
         PStockHiashiData scanned(code), read(code);
-        const ScanSeries scan = ReadScanSeries(scanned);
+        ScanSeries scan;
+        ReadScanSeries(scanned, scan);
         const Series series = ReadSeries(read, 0);
         EXPECT_EQ(scan.closes, series.closes) << code;
         EXPECT_EQ(scan.exrights, series.exrights) << code;
