@@ -9,11 +9,9 @@
 #include <limits>
 #include <memory>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace morvid {
+
+using hiashi_rows::Rounded;
 
 // ReusableStock
 
@@ -84,34 +82,6 @@ void PStockHiashiData::BuildDates() {
         dates_.push_back(ledra::Stock::date(p));
     }
 }
-
-namespace {
-
-// x + 0.5 truncated toward zero, as the library rounds; a value beyond 32 bits is held at the limit rather than
-// wrapped.
-std::int32_t Rounded(float x) {
-    const double v = x + 0.5f;
-    if (!(v > -2147483648.0)) return std::numeric_limits<std::int32_t>::min();
-    if (!(v < 2147483648.0)) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(v);
-}
-
-#if defined(__SSE2__)
-// Rounded(mantissa * scale / unit) of four mantissas at once. The float sums round as one at a
-// time; a truncation out of range gives the lowest integer, as Rounded does below the range and
-// for what is not a number, and the highest is put back where the sum reaches 2^31.
-void RoundedPrices(__m128 mantissas, float scale, float unit, std::int32_t* out) {
-    const __m128 x =
-        _mm_add_ps(_mm_div_ps(_mm_mul_ps(mantissas, _mm_set1_ps(scale)), _mm_set1_ps(unit)), _mm_set1_ps(0.5f));
-    const __m128i truncated = _mm_cvttps_epi32(x);
-    const __m128i above = _mm_castps_si128(_mm_cmpge_ps(x, _mm_set1_ps(2147483648.0f)));
-    const __m128i highest = _mm_set1_epi32(std::numeric_limits<std::int32_t>::max());
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                     _mm_or_si128(_mm_andnot_si128(above, truncated), _mm_and_si128(above, highest)));
-}
-#endif
-
-} // namespace
 
 std::int32_t PStockHiashiData::ValueAt(int kind, int p) const {
     const float punit = stock().price_unit();
@@ -208,8 +178,6 @@ int PStockHiashiData::FillSeries(bool by_dates, std::vector<ledra::Date>* dates,
     for (auto* out : series)
         out->clear();
     if (OpenValueCode(open_value_) == 0 || !*stock_) return 0;
-    const std::vector<std::uint16_t>& skipped = code_tables().no_trading_positions();
-    const ledra::Stock& stock = this->stock();
     const std::size_t room = end_ >= begin_ ? static_cast<std::size_t>(end_ - begin_ + 1) : 0;
     for (auto* out : series)
         out->resize(room);
@@ -220,54 +188,26 @@ int PStockHiashiData::FillSeries(bool by_dates, std::vector<ledra::Date>* dates,
     std::int32_t* v = volume.data();
     if (dates) dates->resize(room);
     ledra::Date* date_out = dates ? dates->data() : nullptr;
-    const float punit = stock.price_unit();
-    const float vunit = stock.volume_unit();
-    auto skip = std::lower_bound(skipped.begin(), skipped.end(), begin_);
     std::size_t rows = 0;
-    for (int p = begin_; p <= end_; ++p) {
-        if (by_dates) {
-            while (skip != skipped.end() && *skip < p)
-                ++skip;
-            if (skip != skipped.end() && *skip == p) continue;
-        }
+    ForEachBar(by_dates, [&](int p, const DailyBar& bar) {
         if (date_out) date_out[rows] = ledra::Stock::date(p);
-        if (stock.is_inbound(p) && stock.is_traded(p)) {
-            // The day's record read once: each price is its mantissa times the day's power of
-            // ten, as the instrument's accessors give it.
-            const ledra::P4VE day = stock.day(p);
-            const float pscale = ledra::Stock::spow10(day.pcode());
-#if defined(__SSE2__)
-            // The four prices side by side: the same float steps, one instruction each.
-            // The record's first four fields are the close, low, high and open mantissas.
-            static_assert(offsetof(ledra::P4VE, close) == 0 && offsetof(ledra::P4VE, low) == 2 &&
-                          offsetof(ledra::P4VE, high) == 4 && offsetof(ledra::P4VE, open) == 6);
-            const __m128i mantissas =
-                _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&day)), _mm_setzero_si128());
-            std::int32_t prices[4];
-            RoundedPrices(_mm_cvtepi32_ps(mantissas), pscale, punit, prices);
-            c[rows] = prices[0];
-            l[rows] = prices[1];
-            h[rows] = prices[2];
-            o[rows] = prices[3];
-#else
-            o[rows] = Rounded(day.open * pscale / punit);
-            h[rows] = Rounded(day.high * pscale / punit);
-            l[rows] = Rounded(day.low * pscale / punit);
-            c[rows] = Rounded(day.close * pscale / punit);
-#endif
-            v[rows] = Rounded(day.volume_mantissa() * ledra::Stock::spow10(day.vcode()) / vunit);
-        } else {
-            o[rows] = h[rows] = l[rows] = c[rows] = v[rows] = 0;
-        }
+        o[rows] = bar.open;
+        h[rows] = bar.high;
+        l[rows] = bar.low;
+        c[rows] = bar.close;
+        v[rows] = bar.volume;
         ++rows;
-    }
+    });
     for (auto* out : series)
         out->resize(rows);
     if (dates) dates->resize(rows);
-    const ledra::StockIndexRec* rec = stock.index_rec();
+    return static_cast<int>(rows);
+}
+
+void PStockHiashiData::TakeScales() {
+    const ledra::StockIndexRec* rec = stock().index_rec();
     price_scale_ = ScaleOfPowerCode(rec->pexp);
     volume_scale_ = ScaleOfPowerCode(rec->vexp);
-    return static_cast<int>(rows);
 }
 
 void PStockHiashiData::TakeExtremes() {

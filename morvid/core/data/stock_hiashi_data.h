@@ -6,10 +6,17 @@
 #include <ledra/spare_stock.h>
 #include <ledra/stock.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace morvid {
 
@@ -88,9 +95,14 @@ public:
                               std::vector<std::int32_t>& volume);
     // Of a source set without dates (SetOpenValue(.., true)): FillBarSeries as it fills them with
     // the dates built, and those dates, in the same pass. The rows of a valid source only.
+    // ForEachBar(true, ..) hands the same rows one by one.
     int FillDatedBarSeries(std::vector<ledra::Date>& dates, std::vector<std::int32_t>& open,
                            std::vector<std::int32_t>& high, std::vector<std::int32_t>& low,
                            std::vector<std::int32_t>& close, std::vector<std::int32_t>& volume);
+    // The rows of the bar series from the first to the last day, the days without futures trading
+    // left out when by_dates, handed to row(position, bar) in order (0s for a day not traded),
+    // with the scales FillBarSeries takes, set first. The row count; 0 without an instrument.
+    template <class Row> int ForEachBar(bool by_dates, Row&& row);
     // The last n values (all when n < 1 or beyond the rows), times the price scale; the index of
     // the first row copied.
     virtual int GetRealTail(std::vector<double>& out, int n);
@@ -138,6 +150,8 @@ protected:
                    std::vector<std::int32_t>& volume);
     // The value of one kind at a traded position.
     std::int32_t ValueAt(int kind, int p) const;
+    // The price and volume scales of the instrument read.
+    void TakeScales();
 
     std::shared_ptr<const CodeTables> tables_;
     StockHolder stock_;
@@ -167,6 +181,84 @@ class PStock1DayData : public PStockHiashiData {
 public:
     PStock1DayData() : PStockHiashiData(nullptr) {}
 };
+
+namespace hiashi_rows {
+
+// x + 0.5 truncated toward zero, as the library rounds; a value beyond 32 bits is held at the limit rather than
+// wrapped.
+inline std::int32_t Rounded(float x) {
+    const double v = x + 0.5f;
+    if (!(v > -2147483648.0)) return std::numeric_limits<std::int32_t>::min();
+    if (!(v < 2147483648.0)) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(v);
+}
+
+#if defined(__SSE2__)
+// Rounded(mantissa * scale / unit) of four mantissas at once. The float sums round as one at a
+// time; a truncation out of range gives the lowest integer, as Rounded does below the range and
+// for what is not a number, and the highest is put back where the sum reaches 2^31.
+inline void RoundedPrices(__m128 mantissas, float scale, float unit, std::int32_t* out) {
+    const __m128 x =
+        _mm_add_ps(_mm_div_ps(_mm_mul_ps(mantissas, _mm_set1_ps(scale)), _mm_set1_ps(unit)), _mm_set1_ps(0.5f));
+    const __m128i truncated = _mm_cvttps_epi32(x);
+    const __m128i above = _mm_castps_si128(_mm_cmpge_ps(x, _mm_set1_ps(2147483648.0f)));
+    const __m128i highest = _mm_set1_epi32(std::numeric_limits<std::int32_t>::max());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_or_si128(_mm_andnot_si128(above, truncated), _mm_and_si128(above, highest)));
+}
+#endif
+
+} // namespace hiashi_rows
+
+template <class Row> int PStockHiashiData::ForEachBar(bool by_dates, Row&& row) {
+    if (OpenValueCode(open_value_) == 0 || !*stock_) return 0;
+    TakeScales();
+    const std::vector<std::uint16_t>& skipped = code_tables().no_trading_positions();
+    const ledra::Stock& stock = this->stock();
+    const float punit = stock.price_unit();
+    const float vunit = stock.volume_unit();
+    auto skip = std::lower_bound(skipped.begin(), skipped.end(), begin_);
+    int rows = 0;
+    DailyBar bar;
+    for (int p = begin_; p <= end_; ++p) {
+        if (by_dates) {
+            while (skip != skipped.end() && *skip < p)
+                ++skip;
+            if (skip != skipped.end() && *skip == p) continue;
+        }
+        if (stock.is_inbound(p) && stock.is_traded(p)) {
+            // The day's record read once: each price is its mantissa times the day's power of
+            // ten, as the instrument's accessors give it.
+            const ledra::P4VE day = stock.day(p);
+            const float pscale = ledra::Stock::spow10(day.pcode());
+#if defined(__SSE2__)
+            // The four prices side by side: the same float steps, one instruction each.
+            // The record's first four fields are the close, low, high and open mantissas.
+            static_assert(offsetof(ledra::P4VE, close) == 0 && offsetof(ledra::P4VE, low) == 2 &&
+                          offsetof(ledra::P4VE, high) == 4 && offsetof(ledra::P4VE, open) == 6);
+            const __m128i mantissas =
+                _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&day)), _mm_setzero_si128());
+            std::int32_t prices[4];
+            hiashi_rows::RoundedPrices(_mm_cvtepi32_ps(mantissas), pscale, punit, prices);
+            bar.close = prices[0];
+            bar.low = prices[1];
+            bar.high = prices[2];
+            bar.open = prices[3];
+#else
+            bar.open = hiashi_rows::Rounded(day.open * pscale / punit);
+            bar.high = hiashi_rows::Rounded(day.high * pscale / punit);
+            bar.low = hiashi_rows::Rounded(day.low * pscale / punit);
+            bar.close = hiashi_rows::Rounded(day.close * pscale / punit);
+#endif
+            bar.volume = hiashi_rows::Rounded(day.volume_mantissa() * ledra::Stock::spow10(day.vcode()) / vunit);
+        } else {
+            bar.open = bar.high = bar.low = bar.close = bar.volume = 0;
+        }
+        row(p, static_cast<const DailyBar&>(bar));
+        ++rows;
+    }
+    return rows;
+}
 
 // The largest value and the smallest but 0, both compared as unsigned 32-bit numbers; the
 // minimum starts at 0x7FFFFFF0 and is 0 when the maximum is.

@@ -25,12 +25,30 @@ void FuturesTradingDates(DocumentHost& host, int first, int last, std::vector<le
     }
 }
 
-// ReadContractDays of a source set without dates: the days' dates are taken as they are read.
-int ReadDatedContractDays(PStockHiashiData& source, ContractDays& days) {
-    if (!source.IsValid()) return 0;
-    source.FillDatedBarSeries(days.dates, days.open, days.high, days.low, days.close, days.numbers);
-    days.unit = source.GetPriceScale();
-    return 1;
+// The engine's records of the contract a source set without dates is set to, as
+// ContractDayRecords makes them of ReadContractDays' days (month a date code): each day's date
+// is taken as it is read. 0 when it has none.
+int ReadDatedContractRecords(PStockHiashiData& source, std::int32_t month, std::vector<std::int32_t>& dates,
+                             std::vector<ContractDay>& days) {
+    dates.clear();
+    days.clear();
+    // A source whose rows could not be dated gives days that do not line up with their dates.
+    if (!source.IsValid() || source.GetBegin() < 0) return 0;
+    if (source.GetEnd() >= source.GetBegin()) {
+        const auto room = static_cast<std::size_t>(source.GetEnd() - source.GetBegin() + 1);
+        dates.reserve(room);
+        days.reserve(room);
+    }
+    source.ForEachBar(true, [&](int p, const DailyBar& bar) {
+        const ledra::Date date = ledra::Stock::date(p);
+        if (bar.close == 0 || !date) return;
+        days.push_back(ContractDay{0, bar.open, bar.high, bar.low, bar.close, 0, bar.volume, month});
+        dates.push_back(DateCodeOf(date));
+    });
+    const double unit = source.GetPriceScale();
+    for (ContractDay& day : days)
+        day.unit = unit;
+    return dates.empty() ? 0 : 1;
 }
 
 } // namespace
@@ -116,7 +134,8 @@ int FuturesChainReads::Prepare(DocumentHost& host, std::int32_t open_value, cons
         read.kept = true;
         // The dates come with the days, in one pass.
         source.SetOpenValue(WithContractMonth(open_value, read.month), true);
-        read.result = ReadDatedContractDays(source, read.days);
+        read.result =
+            ReadDatedContractRecords(source, DateCode(read.month.year(), read.month.month(), 0), read.dates, read.days);
         if (!source.IsValid()) continue;
         rows[m] = {source.GetBegin(), source.GetEnd()};
         if (source.GetBegin() <= source.GetEnd())
@@ -143,17 +162,24 @@ int FuturesChainReads::Prepare(DocumentHost& host, std::int32_t open_value, cons
     return 1;
 }
 
-int FuturesChainReads::Load(PStockHiashiData& source, std::int32_t open_value, ledra::Date month, ContractDays& days) {
+int FuturesChainReads::LoadDays(PStockHiashiData& source, std::int32_t open_value, std::int32_t month,
+                                std::vector<std::int32_t>& dates, std::vector<ContractDay>& days) {
+    // The month as the engine hands it to a MorvidLoader.
+    const ledra::Date asked = DateOfCode(DateCode(DateCodeYear(month), DateCodeMonth(month), 1));
     for (std::size_t m = 0; m < count_; ++m) {
         Read& read = reads_[m];
-        if (!read.kept || read.month.year() != month.year() || read.month.month() != month.month()) continue;
+        if (!read.kept || read.month.year() != asked.year() || read.month.month() != asked.month()) continue;
         // Handed out once: a month asked again is read again, as without the reads kept.
         read.kept = false;
-        std::swap(days, read.days);
-        return read.result;
+        if (!read.result) return 0;
+        dates.swap(read.dates);
+        days.swap(read.days);
+        return 1;
     }
-    source.SetOpenValue(WithContractMonth(open_value, month));
-    return ReadContractDays(source, days);
+    source.SetOpenValue(WithContractMonth(open_value, asked));
+    ContractDays read;
+    if (!ReadContractDays(source, read)) return 0;
+    return ContractDayRecords(read, month, dates, days);
 }
 
 int ReadContractDays(PStockHiashiData& source, ContractDays& days) {

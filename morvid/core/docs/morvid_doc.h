@@ -32,25 +32,28 @@ int PrepareFuturesRun(DocumentHost& host, std::int32_t open_value, const PKizami
                       int& line_count);
 
 // A futures run of a batch over many codes, its contracts read once: the chain's listing reads
-// every month of the code, and the run's loader takes the days read then instead of reading
-// each chain month again. One serves one batch run, over which the days without futures
-// trading stay as they are.
+// every month of the code, and the run's loader takes the days read then, as the engine's
+// records, instead of reading each chain month again. One serves one batch run, over which the
+// days without futures trading stay as they are.
 class FuturesChainReads {
 public:
-    // As PrepareFuturesRun, over the source; the days of the code's months are kept for Load.
+    // As PrepareFuturesRun, over the source; the days of the code's months are kept for LoadDays.
     int Prepare(DocumentHost& host, std::int32_t open_value, const PKizami& step, PStockHiashiData& source,
                 std::vector<ledra::Date>& months, std::vector<ledra::Date>& dates, int& first_position,
                 int& line_count);
-    // The loader's days of a month of the open value: those kept by Prepare (each handed out
-    // once), else read through the source.
-    int Load(PStockHiashiData& source, std::int32_t open_value, ledra::Date month, ContractDays& days);
+    // The engine's loader (CMorvid::SetMorvidParamWithDays) of a month (a date code) of the open
+    // value: what MakeContractLoader's days give it, those kept by Prepare (each handed out once)
+    // or else read through the source.
+    int LoadDays(PStockHiashiData& source, std::int32_t open_value, std::int32_t month,
+                 std::vector<std::int32_t>& dates, std::vector<ContractDay>& days);
 
 private:
     struct Read {
         ledra::Date month;
         bool kept = false;
         int result = 0;
-        ContractDays days;
+        std::vector<std::int32_t> dates;
+        std::vector<ContractDay> days;
     };
     // One per month of the code, in the table's order; their room serves the next code.
     std::vector<Read> reads_;

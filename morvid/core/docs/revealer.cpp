@@ -15,8 +15,6 @@ struct CRevealer::ScanContext {
     // Made once: its day table is large to clear.
     PStockHiashiData contract_data;
     FuturesChainReads chain;
-    // The run's day table, which the scan does not read: its room serves every code.
-    FuturesDayTable table;
 };
 
 CRevealer::CRevealer(DocumentHost& host) : CBatch(host) {
@@ -61,12 +59,12 @@ std::optional<CRevealer::Line> CRevealer::Scan(int index, const ItemSettings& se
     // One futures engine serves every item of the thread: set up afresh for each, it keeps the
     // room of its tables, which fresh would cost more to clear and touch than a run.
     if (!runner.futures_engine()) runner.UseFuturesEngine();
-    MorvidLoader loader = [&context, value](ledra::Date month, ContractDays& days) {
-        return context.chain.Load(context.contract_data, value, month, days);
+    // The contracts' days go to the engine as kept; the scan reads no day table of the run.
+    const ContractLoader loader = [&context, value](std::int32_t month, std::vector<std::int32_t>& dates,
+                                                    std::vector<ContractDay>& days) {
+        return context.chain.LoadDays(context.contract_data, value, month, dates, days);
     };
-    if (!runner.SetMorvidParam(step, ToFuturesParameters(settings.params), dates, context.table, months,
-                               std::move(loader)))
-        return std::nullopt;
+    if (!runner.SetMorvidParamWithDays(step, ToFuturesParameters(settings.params), months, loader)) return std::nullopt;
     runner.SetIdentityMap();
     // Only the scan date's line is shown: the texts of the other bars are not written.
     if (!runner.CalcMorvidWithoutTexts(MorvidBarCallback())) return std::nullopt;

@@ -31,6 +31,11 @@ struct ContractDays {
 };
 // Loads a contract month (a date with day 1): non-zero when the contract has data.
 using MorvidLoader = std::function<int(ledra::Date month, ContractDays& days)>;
+// The futures engine's records of a contract month's days (month a date code) as a loader's days
+// give them, appended: the days with a close and a date. 0 when the days' series do not line up
+// or none is left.
+int ContractDayRecords(const ContractDays& contract, std::int32_t month, std::vector<std::int32_t>& dates,
+                       std::vector<ContractDay>& days);
 // The prices of a contract month (day 1) on a date: non-zero with unit, open, high, low and
 // close filled when the contract traded that day.
 using MorvidBarCallback = std::function<int(ledra::Date month, ledra::Date date, ContractDay& prices)>;
@@ -82,6 +87,10 @@ public:
     // engine.
     int SetMorvidParam(const PKizami& record, const FuturesParameters& params, std::span<const ledra::Date> months,
                        MorvidLoader loader);
+    // The same from a loader of the engine's own records (ContractDayRecords of what a
+    // MorvidLoader would give), which a caller that keeps them hands over without converting.
+    int SetMorvidParamWithDays(const PKizami& record, const FuturesParameters& params,
+                               std::span<const ledra::Date> months, const ContractLoader& loader);
     // The same, then maps every caller date to its bar (-1 when absent) and fills table.
     int SetMorvidParam(const PKizami& record, const FuturesParameters& params, std::span<const ledra::Date> dates,
                        FuturesDayTable& table, std::span<const ledra::Date> months, MorvidLoader loader);

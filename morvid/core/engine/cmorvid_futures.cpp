@@ -31,6 +31,13 @@ int LoadContract(const MorvidLoader& loader, ContractDays& contract, std::int32_
     contract.dates.clear();
     contract.values.clear();
     if (!loader || !loader(MonthDate(month), contract)) return 0;
+    return ContractDayRecords(contract, month, dates, days);
+}
+
+} // namespace
+
+int ContractDayRecords(const ContractDays& contract, std::int32_t month, std::vector<std::int32_t>& dates,
+                       std::vector<ContractDay>& days) {
     const std::size_t n = contract.dates.size();
     auto fits = [n](const auto& values, bool optional) { return values.size() == n || (optional && values.empty()); };
     // Arrays that do not line up cannot be paired day by day.
@@ -48,8 +55,6 @@ int LoadContract(const MorvidLoader& loader, ContractDays& contract, std::int32_
     }
     return dates.empty() ? 0 : 1;
 }
-
-} // namespace
 
 ledra::Date DateOfCode(std::int32_t code) {
     const int year = DateCodeYear(code), month = DateCodeMonth(code), day = DateCodeDay(code);
@@ -93,6 +98,15 @@ bool CMorvid::ApplyFuturesStep(const PKizami& record, const FuturesParameters& p
 int CMorvid::SetMorvidParam(const PKizami& record, const FuturesParameters& params, std::span<const ledra::Date> months,
                             MorvidLoader loader) {
     loader_ = std::move(loader);
+    return SetMorvidParamWithDays(
+        record, params, months,
+        [this](std::int32_t month, std::vector<std::int32_t>& dates, std::vector<ContractDay>& days) {
+            return LoadContract(loader_, loaded_, month, dates, days);
+        });
+}
+
+int CMorvid::SetMorvidParamWithDays(const PKizami& record, const FuturesParameters& params,
+                                    std::span<const ledra::Date> months, const ContractLoader& loader) {
     texts_.clear();
     bar_map_.clear();
     input_count_ = count_ = 0;
@@ -107,10 +121,7 @@ int CMorvid::SetMorvidParam(const PKizami& record, const FuturesParameters& para
         return 0;
     }
     if (!ApplyFuturesStep(record, params)) return 0;
-    const int result = futures_engine_->Setup(
-        params, codes, [this](std::int32_t month, std::vector<std::int32_t>& dates, std::vector<ContractDay>& days) {
-            return LoadContract(loader_, loaded_, month, dates, days);
-        });
+    const int result = futures_engine_->Setup(params, codes, loader);
     count_ = futures_engine_->count();
     return result;
 }

@@ -125,16 +125,18 @@ TEST_F(DocsTest, ChainOfThreeContractsShowsOldAndNewLines) {
 }
 
 // A batch's chain reads give a run what the method document's own preparation and loader give:
-// the same months, trading days and positions, and every month's days (a month asked again, or
-// one outside the code's table, is read again), for chains, single contracts and codes without
-// contracts, code after code through one reader.
+// the same months, trading days and positions, and every month's days as the engine takes them
+// (a month asked again, or one outside the code's table, is read again), for chains, single
+// contracts and codes without contracts, code after code through one reader.
 TEST_F(DocsTest, ChainReadsGiveWhatEachContractsOwnReadGives) {
     const auto& tables = profile_->code_tables();
     FuturesChainReads chain;
     PStockHiashiData chain_source(tables), own_source(tables);
-    auto same_days = [](const ContractDays& a, const ContractDays& b) {
-        return a.unit == b.unit && a.dates == b.dates && a.open == b.open && a.high == b.high && a.low == b.low &&
-               a.close == b.close && a.values == b.values && a.numbers == b.numbers;
+    auto same_days = [](const std::vector<ContractDay>& a, const std::vector<ContractDay>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ContractDay& x, const ContractDay& y) {
+            return x.unit == y.unit && x.open == y.open && x.high == y.high && x.low == y.low && x.close == y.close &&
+                   x.value == y.value && x.number == y.number && x.month == y.month;
+        });
     };
     const std::int32_t march = ContractOpenValue(103, ledra::Date(2005, 3, 1));
     for (std::int32_t value : {101, 103, 581, 635, 102, 7203, march, 103}) {
@@ -157,9 +159,14 @@ TEST_F(DocsTest, ChainReadsGiveWhatEachContractsOwnReadGives) {
         if (!months.empty()) asked.push_back(months.front());
         asked.push_back(ledra::Date(2004, 12, 1));
         for (ledra::Date month : asked) {
-            ContractDays days, own_days;
-            EXPECT_EQ(chain.Load(chain_source, value, month, days), own(month, own_days)) << value;
-            EXPECT_TRUE(same_days(days, own_days)) << value << " month " << month.month();
+            const std::int32_t code = DateCode(month.year(), month.month(), 0);
+            ContractDays own_read;
+            std::vector<std::int32_t> day_dates, own_day_dates;
+            std::vector<ContractDay> days, own_days;
+            const int own_result =
+                own(month, own_read) ? ContractDayRecords(own_read, code, own_day_dates, own_days) : 0;
+            EXPECT_EQ(chain.LoadDays(chain_source, value, code, day_dates, days), own_result) << value;
+            EXPECT_TRUE(day_dates == own_day_dates && same_days(days, own_days)) << value << " month " << month.month();
         }
     }
 }
