@@ -15,6 +15,26 @@ namespace {
 
 constexpr double LEVEL_ORIGIN = 10000;
 
+// IsValidDateCode of date codes that mostly follow in the same month: a month found valid once
+// leaves only the day to check against its length.
+class DateCodeCheck {
+public:
+    bool operator()(std::int32_t code) {
+        if ((code >> 8) != month_) {
+            if (!IsValidDateCode(code)) return false;
+            month_ = code >> 8;
+            length_ = MonthLength(DateCodeYear(code), DateCodeMonth(code));
+            return true;
+        }
+        const int day = DateCodeDay(code);
+        return day >= 1 && day <= length_;
+    }
+
+private:
+    std::int32_t month_ = -1; // code >> 8 of the month checked last, whose codes are positive
+    int length_ = 0;
+};
+
 // Keeps the days a level can be computed from (a positive close and unit, a real date), in
 // date order, one per date.
 void CleanDays(std::vector<std::int32_t>& dates, std::vector<ContractDay>& days, std::int32_t month) {
@@ -22,8 +42,9 @@ void CleanDays(std::vector<std::int32_t>& dates, std::vector<ContractDay>& days,
     // As a loader gives them, every day is kept, in its place: so when the days can be followed
     // and their dates rise.
     std::size_t clean = 0;
+    DateCodeCheck valid_date;
     while (clean < n && days[clean].close > 0 && days[clean].unit > 0 && std::isfinite(days[clean].unit) &&
-           IsValidDateCode(dates[clean]) && (clean == 0 || dates[clean] > dates[clean - 1]))
+           valid_date(dates[clean]) && (clean == 0 || dates[clean] > dates[clean - 1]))
         ++clean;
     if (clean == n) {
         dates.resize(n);
@@ -92,7 +113,10 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
     Clear();
     params_ = params;
     contract_months_.assign(months.begin(), months.end());
-    if (!IsValidRollRule(params.roll_day, params.month_cycle)) return 0;
+    if (!IsValidRollRule(params.roll_day, params.month_cycle)) {
+        TakeTrack();
+        return 0;
+    }
     bool loaded = false;
     std::int32_t older_last = 0, older_month = 0;
     int result = 1;
@@ -167,7 +191,11 @@ void PMorvidFutures::Clear() {
     contract_months_.clear();
     count_ = 0;
     state_bytes_.clear();
-    TakeTrack();
+    // The rows TakeTrack writes whole keep their size, so that the next table's set-up does not
+    // clear them first; the levels, which a run fills as it goes, start from zeros again.
+    track_.level1.clear();
+    track_.level2.clear();
+    move1_.clear();
 }
 
 void PMorvidFutures::MergeContract(std::int32_t contract, const std::vector<std::int32_t>& dates,
