@@ -117,13 +117,55 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
         TakeTrack();
         return 0;
     }
+    // A contract is merged once the next one is loaded: the days it trades after the next one's
+    // roll date are then left out where that merge would leave nothing of them.
+    std::size_t head = 0, pending = 0;
+    bool merged_any = false;
+    // oldest's days from cut on, none of which would outlast the next contract's merge, go.
+    auto merge_oldest = [&](std::int32_t cut) {
+        LoadedContract& oldest = loaded_[head];
+        if (cut) {
+            const auto kept = static_cast<std::size_t>(std::lower_bound(oldest.dates.begin(), oldest.dates.end(), cut) -
+                                                       oldest.dates.begin());
+            oldest.dates.resize(kept);
+            oldest.days.resize(kept);
+        }
+        if (!merged_any) {
+            for (std::size_t i = 0; i < oldest.dates.size(); ++i) {
+                FuturesBar bar;
+                bar.date = oldest.dates[i];
+                bar.day1 = oldest.days[i];
+                bar.contract1 = oldest.contract;
+                bars_.push_back(bar);
+            }
+            merged_any = true;
+        } else {
+            MergeContract(oldest.contract, oldest.dates, oldest.days, oldest.roll);
+        }
+        head ^= 1;
+        --pending;
+    };
+    // Where the oldest contract's days may end, the next one loaded: 0 to keep them all.
+    // From the next contract's first date on, its merge writes every bar: its dates alone, each
+    // with the older bar of its date in slot 2 up to its roll date and, after it, what that bar
+    // held in slot 2. So a day of the oldest after both dates lasts only as the slot 2 it would
+    // carry, which is empty when it is after the oldest's own roll date and no bar of the table
+    // from there on holds a slot 2. A bar left out then leaves the same bars as a bar kept.
+    auto cut_of = [&](const LoadedContract& oldest, const LoadedContract& next) -> std::int32_t {
+        const std::int32_t cut = std::max(next.dates.front(), next.roll + 1);
+        if (cut <= oldest.roll || cut <= oldest.dates.front()) return 0;
+        for (std::size_t i = bars_.size(); i-- > 0 && bars_[i].date >= cut;)
+            if (bars_[i].day2.has_data()) return 0;
+        return cut;
+    };
     bool loaded = false;
     std::int32_t older_last = 0, older_month = 0;
     int result = 1;
-    // One contract's days at a time, in room kept from one contract to the next.
-    std::vector<std::int32_t> dates;
-    std::vector<ContractDay> days;
     for (std::size_t k = 0; k < months.size() && result; ++k) {
+        // The days are loaded into the room of a contract merged before.
+        LoadedContract& next = loaded_[head ^ pending];
+        std::vector<std::int32_t>& dates = next.dates;
+        std::vector<ContractDay>& days = next.days;
         dates.clear();
         days.clear();
         if (!loader || !loader(months[k], dates, days)) continue;
@@ -136,26 +178,22 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
             result = 0;
             break;
         }
-        const auto contract = static_cast<std::int32_t>(k);
-        if (!loaded) {
-            for (std::size_t i = 0; i < dates.size(); ++i) {
-                FuturesBar bar;
-                bar.date = dates[i];
-                bar.day1 = days[i];
-                bar.contract1 = contract;
-                bars_.push_back(bar);
-            }
-            loaded = true;
-        } else {
-            const std::int32_t roll = RollDate(dates.front(), older_last, params.roll_day, params.month_cycle);
-            if (!roll)
+        next.contract = static_cast<std::int32_t>(k);
+        next.roll = 0;
+        if (loaded) {
+            next.roll = RollDate(dates.front(), older_last, params.roll_day, params.month_cycle);
+            if (!next.roll) {
                 result = 0;
-            else
-                MergeContract(contract, dates, days, roll);
+                break;
+            }
         }
+        loaded = true;
         older_last = dates.back();
         older_month = months[k];
+        if (++pending == 2) merge_oldest(cut_of(loaded_[head], next));
     }
+    // The last contract, or the one before a contract that could not be merged, whole.
+    if (pending > 0) merge_oldest(0);
     // The roll happens on the last bar of an overlap; the flag sits on the bar after it.
     for (std::size_t i = 0; i < bars_.size(); ++i)
         bars_[i].roll_flag = i > 0 && bars_[i - 1].day2.has_data() && !bars_[i].day2.has_data() ? 1 : 0;

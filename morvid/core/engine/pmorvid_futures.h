@@ -117,6 +117,15 @@ protected:
     std::vector<std::uint32_t> run_flags_;
     std::vector<std::int32_t> run_positions_;
     bool results_only_ = false;
+    // A contract of Setup loaded and not yet merged: its cleaned days, its index and its roll
+    // date from the contract before (0 for the first). Two, whose room serves every set-up.
+    struct LoadedContract {
+        std::vector<std::int32_t> dates;
+        std::vector<ContractDay> days;
+        std::int32_t contract = 0;
+        std::int32_t roll = 0;
+    };
+    LoadedContract loaded_[2];
     // Per sub-engine index, the turn searches' memos up and down; each sub-engine created gets
     // a generation of its own, so that nothing an earlier one kept is read.
     SwingMemo memos_[2][2];

@@ -523,7 +523,8 @@ TEST(FuturesSubEngine, TurnSearchesWithTheMemoFindWhatTheWalkFinds) {
             kept.generation = 1;
             for (int bar = first; bar < static_cast<int>(levels.size()); ++bar)
                 for (int direction : {1, -1}) {
-                    SCOPED_TRACE(testing::Message() << series << " first " << first << " bar " << bar << " " << direction);
+                    SCOPED_TRACE(testing::Message()
+                                 << series << " first " << first << " bar " << bar << " " << direction);
                     ASSERT_EQ(kept.TurnSearch(track, direction, bar), walked.TurnSearch(track, direction, bar));
                     ASSERT_EQ(kept.run_start, walked.run_start);
                     ASSERT_EQ(kept.search_extreme, walked.search_extreme);
@@ -683,6 +684,17 @@ bool SameDay(const ContractDay& a, const ContractDay& b) {
            a.number == b.number && a.month == b.month;
 }
 
+void ExpectSameTable(const std::vector<FuturesBar>& bars, const std::vector<FuturesBar>& plain) {
+    ASSERT_EQ(bars.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        const FuturesBar& a = bars[i];
+        const FuturesBar& b = plain[i];
+        ASSERT_TRUE(a.date == b.date && SameDay(a.day1, b.day1) && SameDay(a.day2, b.day2) &&
+                    a.contract1 == b.contract1 && a.contract2 == b.contract2 && a.roll_flag == b.roll_flag)
+            << "bar " << i;
+    }
+}
+
 // Generated chains: contracts with gaps (dates the bars lack inside an overlap), days out of
 // order, repeated dates, days without a close, a unit or a date that is no real one.
 TEST(FuturesSetup, TheBarTableIsThePlainMergeOfItsContracts) {
@@ -694,10 +706,23 @@ TEST(FuturesSetup, TheBarTableIsThePlainMergeOfItsContracts) {
     struct Shape {
         int contracts, life, spacing;
         int gap, shuffle, repeat, blank; // per mille of the days
+        int shorter = 0;                 // a contract's life is up to this much shorter
+        int jitter = 5;                  // a contract starts up to this much later
     } shapes[] = {
-        {6, 120, 40, 0, 0, 0, 0},     {8, 200, 30, 0, 0, 0, 0},    {6, 120, 40, 150, 0, 0, 0},
-        {6, 120, 40, 0, 100, 50, 0},  {5, 90, 60, 60, 40, 30, 80}, {10, 300, 20, 300, 0, 0, 0},
-        {4, 60, 80, 0, 0, 0, 0},      {7, 150, 25, 20, 20, 20, 20},
+        {6, 120, 40, 0, 0, 0, 0},
+        {8, 200, 30, 0, 0, 0, 0},
+        {6, 120, 40, 150, 0, 0, 0},
+        {6, 120, 40, 0, 100, 50, 0},
+        {5, 90, 60, 60, 40, 30, 80},
+        {10, 300, 20, 300, 0, 0, 0},
+        {4, 60, 80, 0, 0, 0, 0},
+        {7, 150, 25, 20, 20, 20, 20},
+        // Contracts that start out of turn, and contracts that end before the one before them.
+        {8, 100, 3, 0, 0, 0, 0},
+        {8, 200, 30, 0, 0, 0, 0, 180},
+        {10, 150, 10, 50, 0, 0, 0, 120},
+        {10, 100, 10, 0, 0, 0, 0, 0, 60},
+        {10, 200, 15, 30, 0, 0, 0, 150, 45},
     };
     for (const Shape& shape : shapes)
         for (std::uint32_t seed = 1; seed <= 6; ++seed) {
@@ -710,8 +735,10 @@ TEST(FuturesSetup, TheBarTableIsThePlainMergeOfItsContracts) {
                 months.push_back(day_code(5 + (k + 2) / 12, (k + 2) % 12 + 1, 0));
                 std::vector<std::int32_t> dates;
                 std::vector<ContractDay> days;
-                const int first = k * shape.spacing + static_cast<int>(random() % 5);
-                for (int d = first; d < first + shape.life && d < static_cast<int>(calendar.size()); ++d) {
+                const int first =
+                    k * shape.spacing + static_cast<int>(random() % static_cast<std::uint32_t>(shape.jitter));
+                const int life = shape.life - (shape.shorter ? static_cast<int>(random() % shape.shorter) : 0);
+                for (int d = first; d < first + life && d < static_cast<int>(calendar.size()); ++d) {
                     if (chance(shape.gap)) continue;
                     ContractDay day;
                     day.unit = 1000;
@@ -741,7 +768,8 @@ TEST(FuturesSetup, TheBarTableIsThePlainMergeOfItsContracts) {
             }
             ContractLoader loader = [&](std::int32_t month, std::vector<std::int32_t>& dates,
                                         std::vector<ContractDay>& days) {
-                const auto k = static_cast<std::size_t>(std::find(months.begin(), months.end(), month) - months.begin());
+                const auto k =
+                    static_cast<std::size_t>(std::find(months.begin(), months.end(), month) - months.begin());
                 dates = all_dates[k];
                 days = all_days[k];
                 return dates.empty() ? 0 : 1;
@@ -751,15 +779,37 @@ TEST(FuturesSetup, TheBarTableIsThePlainMergeOfItsContracts) {
             PMorvidFutures engine;
             engine.Setup(params, months, loader);
             SCOPED_TRACE(testing::Message() << "shape " << (&shape - shapes) << " seed " << seed);
-            ASSERT_EQ(engine.bars().size(), plain.size());
-            for (std::size_t i = 0; i < plain.size(); ++i) {
-                const FuturesBar& a = engine.bars()[i];
-                const FuturesBar& b = plain[i];
-                ASSERT_TRUE(a.date == b.date && SameDay(a.day1, b.day1) && SameDay(a.day2, b.day2) &&
-                            a.contract1 == b.contract1 && a.contract2 == b.contract2 && a.roll_flag == b.roll_flag)
-                    << "bar " << i;
-            }
+            ExpectSameTable(engine.bars(), plain);
         }
+}
+
+// A contract that starts before the one listed before it takes over the bars from its own first
+// date on, keeping in slot 2 after its roll date what the bars held there: here the first
+// contract's days, carried by the second's merge up to its roll date and then by every merge
+// after it, up to the last bar of that date.
+TEST(FuturesSetup, ASlotTwoCarriedOnOutlastsTheRollsAfterIt) {
+    FakeMarket market;
+    market.contracts = {contract(day_code(5, 3, 0), day_code(5, 1, 1), flat(89, 100)),
+                        contract(day_code(5, 4, 0), day_code(5, 2, 20), flat(70, 200)),
+                        contract(day_code(5, 5, 0), day_code(5, 2, 1), flat(89, 300)),
+                        contract(day_code(5, 6, 0), day_code(5, 2, 5), flat(85, 400))};
+    const FuturesParameters params = roll_rule(15, 0);
+    PMorvidFutures engine;
+    ASSERT_EQ(engine.Setup(params, market.months(), market.loader()), 1);
+    ExpectSameTable(engine.bars(), PlainBarTable(params, market.months(), market.loader()));
+    // Slot 2's close by dates: each merge's contract left up to its roll date, and the first
+    // contract's days carried on from the second's merge.
+    const struct {
+        std::int32_t from, to, close;
+    } slot2[] = {{day_code(5, 2, 1), day_code(5, 2, 4), 100},
+                 {day_code(5, 2, 5), day_code(5, 2, 15), 300},
+                 {day_code(5, 2, 20), day_code(5, 3, 15), 100}};
+    for (const FuturesBar& bar : engine.bars()) {
+        std::int32_t close = 0;
+        for (const auto& range : slot2)
+            if (bar.date >= range.from && bar.date <= range.to) close = range.close;
+        EXPECT_EQ(bar.day2.close, close) << bar.date;
+    }
 }
 
 } // namespace
