@@ -197,14 +197,13 @@ inline std::int32_t Rounded(float x) {
 // Rounded(mantissa * scale / unit) of four mantissas at once. The float sums round as one at a
 // time; a truncation out of range gives the lowest integer, as Rounded does below the range and
 // for what is not a number, and the highest is put back where the sum reaches 2^31.
-inline void RoundedPrices(__m128 mantissas, float scale, float unit, std::int32_t* out) {
+inline __m128i RoundedPrices(__m128 mantissas, float scale, float unit) {
     const __m128 x =
         _mm_add_ps(_mm_div_ps(_mm_mul_ps(mantissas, _mm_set1_ps(scale)), _mm_set1_ps(unit)), _mm_set1_ps(0.5f));
     const __m128i truncated = _mm_cvttps_epi32(x);
     const __m128i above = _mm_castps_si128(_mm_cmpge_ps(x, _mm_set1_ps(2147483648.0f)));
     const __m128i highest = _mm_set1_epi32(std::numeric_limits<std::int32_t>::max());
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                     _mm_or_si128(_mm_andnot_si128(above, truncated), _mm_and_si128(above, highest)));
+    return _mm_or_si128(_mm_andnot_si128(above, truncated), _mm_and_si128(above, highest));
 }
 #endif
 
@@ -229,21 +228,20 @@ template <class Row> int PStockHiashiData::ForEachBar(bool by_dates, Row&& row) 
         if (stock.is_inbound(p) && stock.is_traded(p)) {
             // The day's record read once: each price is its mantissa times the day's power of
             // ten, as the instrument's accessors give it.
-            const ledra::P4VE day = stock.day(p);
+            const ledra::P4VE& day = stock.day(p);
             const float pscale = ledra::Stock::spow10(day.pcode());
 #if defined(__SSE2__)
             // The four prices side by side: the same float steps, one instruction each.
-            // The record's first four fields are the close, low, high and open mantissas.
+            // The record's first four fields are the close, low, high and open mantissas, the
+            // bar's first four the open, high, low and close.
             static_assert(offsetof(ledra::P4VE, close) == 0 && offsetof(ledra::P4VE, low) == 2 &&
                           offsetof(ledra::P4VE, high) == 4 && offsetof(ledra::P4VE, open) == 6);
+            static_assert(offsetof(DailyBar, open) == 0 && offsetof(DailyBar, high) == 4 &&
+                          offsetof(DailyBar, low) == 8 && offsetof(DailyBar, close) == 12);
             const __m128i mantissas =
                 _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&day)), _mm_setzero_si128());
-            std::int32_t prices[4];
-            hiashi_rows::RoundedPrices(_mm_cvtepi32_ps(mantissas), pscale, punit, prices);
-            bar.close = prices[0];
-            bar.low = prices[1];
-            bar.high = prices[2];
-            bar.open = prices[3];
+            const __m128i prices = hiashi_rows::RoundedPrices(_mm_cvtepi32_ps(mantissas), pscale, punit);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&bar), _mm_shuffle_epi32(prices, _MM_SHUFFLE(0, 1, 2, 3)));
 #else
             bar.open = hiashi_rows::Rounded(day.open * pscale / punit);
             bar.high = hiashi_rows::Rounded(day.high * pscale / punit);
