@@ -128,18 +128,31 @@ int FuturesChainReads::Prepare(DocumentHost& host, std::int32_t open_value, cons
     std::vector<ContractTerm> terms(code_months.size());
     // The source's rows of each month: its first and last traded positions.
     std::vector<std::pair<int, int>> rows(code_months.size());
-    for (std::size_t m = 0; m < code_months.size(); ++m) {
+    // A month whose whole term a later month of the list also trades is at no position the latest
+    // month trading: never in the chain, its days are not made. The months are read from the
+    // last, so that the later ones' terms are known.
+    auto outlasted = [&terms](std::size_t m) {
+        const ContractTerm& term = terms[m];
+        if (term.begin > term.end) return true;
+        for (std::size_t later = m + 1; later < terms.size(); ++later)
+            if (terms[later].begin <= term.begin && term.end <= terms[later].end) return true;
+        return false;
+    };
+    for (std::size_t m = code_months.size(); m-- > 0;) {
         Read& read = reads_[m];
         read.month = code_months[m];
-        read.kept = true;
-        // The dates come with the days, in one pass.
         source.SetOpenValue(WithContractMonth(open_value, read.month), true);
-        read.result =
-            ReadDatedContractRecords(source, DateCode(read.month.year(), read.month.month(), 0), read.dates, read.days);
-        if (!source.IsValid()) continue;
-        rows[m] = {source.GetBegin(), source.GetEnd()};
-        if (source.GetBegin() <= source.GetEnd())
-            terms[m] = {std::max(source.GetBegin(), 0), std::min(source.GetEnd(), ledra::Stock::Days - 1)};
+        if (source.IsValid()) {
+            rows[m] = {source.GetBegin(), source.GetEnd()};
+            if (source.GetBegin() <= source.GetEnd())
+                terms[m] = {std::max(source.GetBegin(), 0), std::min(source.GetEnd(), ledra::Stock::Days - 1)};
+        }
+        // A month not kept is read again if it is asked for.
+        read.kept = !outlasted(m);
+        // The dates come with the days, in one pass.
+        read.result = read.kept ? ReadDatedContractRecords(source, DateCode(read.month.year(), read.month.month(), 0),
+                                                           read.dates, read.days)
+                                : 0;
     }
     count_ = code_months.size();
     months = ChainOfTerms(code_months, terms);

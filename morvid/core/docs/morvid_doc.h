@@ -37,7 +37,8 @@ int PrepareFuturesRun(DocumentHost& host, std::int32_t open_value, const PKizami
 // days without futures trading stay as they are.
 class FuturesChainReads {
 public:
-    // As PrepareFuturesRun, over the source; the days of the code's months are kept for LoadDays.
+    // As PrepareFuturesRun, over the source; the days of the code's months that may be in the
+    // chain are kept for LoadDays.
     int Prepare(DocumentHost& host, std::int32_t open_value, const PKizami& step, PStockHiashiData& source,
                 std::vector<ledra::Date>& months, std::vector<ledra::Date>& dates, int& first_position,
                 int& line_count);
