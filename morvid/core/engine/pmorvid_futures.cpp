@@ -43,14 +43,13 @@ void CleanDays(std::vector<std::int32_t>& dates, std::vector<ContractDay>& days,
     // and their dates rise.
     std::size_t clean = 0;
     DateCodeCheck valid_date;
+    // Each day checked takes the month in the same pass: a day kept below takes it anyway.
     while (clean < n && days[clean].close > 0 && days[clean].unit > 0 && std::isfinite(days[clean].unit) &&
            valid_date(dates[clean]) && (clean == 0 || dates[clean] > dates[clean - 1]))
-        ++clean;
+        days[clean++].month = month;
     if (clean == n) {
         dates.resize(n);
         days.resize(n);
-        for (ContractDay& day : days)
-            day.month = month;
         return;
     }
     std::vector<std::size_t> order;
