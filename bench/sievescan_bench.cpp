@@ -23,6 +23,7 @@
 // in a private temporary folder (the generated one by this program itself, started again against
 // an empty database, because the library opens its database when it loads).
 #include "long_job_figures.h"
+#include "run_program.h"
 
 #include <ledra/stock.h>
 #include <ledra/stock_modify.h>
@@ -37,14 +38,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sched.h>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -100,72 +97,17 @@ std::string file(const char* name) {
     return platform::paths::join(folder(), name);
 }
 
-// What a child used: its exit code and its processor time (user and system), in seconds.
-struct ChildRun {
-    int code = -1;
-    double cpu_s = 0;
-    double peak_mb = 0; // its largest resident size
-};
-
-// The first `cores` processors this program may run on: a child held to them runs there.
-cpu_set_t first_processors(int cores) {
-    cpu_set_t set, chosen;
-    CPU_ZERO(&chosen);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&chosen) < cores; ++cpu)
-            if (CPU_ISSET(cpu, &set)) CPU_SET(cpu, &chosen);
-    if (CPU_COUNT(&chosen) == 0) CPU_SET(0, &chosen);
-    return chosen;
-}
-
 // Runs a program with the database; standard output and error go to /dev/null. cores: the
 // child may use that many processors only (one: sievescan then walks on one thread); 0 all.
-// Started as the charting program starts the search tool, with posix_spawn: a fork of this
-// process would copy the page tables of the floor's prices (a quarter of a gigabyte), which the
-// child would then tear down at its exec, in its own processor time and in the wall time.
-ChildRun run_child(const std::vector<std::string>& words, const std::string& database, int cores = 0) {
-    std::vector<std::string> copy = words;
-    std::vector<char*> argv;
-    for (std::string& w : copy)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
+// Started through the spawner main() starts, so that its peak is its own.
+bench::ProgramRun run_child(const std::vector<std::string>& words, const std::string& database, int cores = 0) {
     // The environment the child sees: this one with its database and settings.
     const std::string settings = file("settings");
     std::vector<std::string> env_words = {"STOCKDATAPATH=" + database, "CORVANE_SETTINGS_DIR=" + settings};
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "STOCKDATAPATH=", 14) != 0 && std::strncmp(*e, "CORVANE_SETTINGS_DIR=", 21) != 0)
             env_words.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& w : env_words)
-        envp.push_back(w.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (int fd = 0; fd <= 2; ++fd)
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
-    // The child takes the processors of the thread that starts it.
-    cpu_set_t own;
-    const bool held = cores > 0 && sched_getaffinity(0, sizeof own, &own) == 0;
-    if (held) {
-        const cpu_set_t set = first_processors(cores);
-        if (sched_setaffinity(0, sizeof set, &set) != 0) {
-            posix_spawn_file_actions_destroy(&actions);
-            return {};
-        }
-    }
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    if (held) sched_setaffinity(0, sizeof own, &own);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage use{};
-    ChildRun r;
-    if (spawned != 0 || wait4(pid, &status, 0, &use) != pid) return r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.cpu_s = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
-              static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
-    r.peak_mb = static_cast<double>(use.ru_maxrss) / 1024.0;
-    return r;
+    return bench::run_measured({words, std::move(env_words), cores, true});
 }
 
 int run(const std::vector<std::string>& words, const std::string& database) {
@@ -453,8 +395,8 @@ void verify_on_one_core(benchmark::State& state, const std::string& database, bo
     const auto& [single, swept] = runs;
     std::vector<double> single_s, swept_s;
     for (auto _ : state) {
-        const ChildRun a = run_child(single, database, true);
-        const ChildRun b = sweep ? run_child(swept, database, true) : ChildRun{0, 0};
+        const bench::ProgramRun a = run_child(single, database, 1);
+        const bench::ProgramRun b = sweep ? run_child(swept, database, 1) : bench::ProgramRun{0, 0};
         if (a.code != 0 || b.code != 0) {
             state.SkipWithError("sievescan failed");
             return;
@@ -553,9 +495,9 @@ void long_job(benchmark::State& state, const std::vector<std::string>& words, bo
     std::vector<double> one_cpu, six_wall, six_cpu, floor_s;
     double peak_mb = 0, sink = 0;
     for (auto _ : state) {
-        const ChildRun one = run_child(words, database, 1);
+        const bench::ProgramRun one = run_child(words, database, 1);
         const double start = now_us();
-        const ChildRun six = run_child(words, database, 6);
+        const bench::ProgramRun six = run_child(words, database, 6);
         const double wall = (now_us() - start) / 1e6;
         if (one.code != 0 || six.code != 0) {
             state.SkipWithError("sievescan failed");
@@ -613,6 +555,8 @@ BENCHMARK(BM_VerifyGeneratedExpSweep9OneCore)->Unit(benchmark::kMillisecond)->Us
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--generate") == 0) return generate({std::atoi(argv[2]), std::atoi(argv[3])});
+    // Before the benchmarks hold their markets and the floors' prices.
+    bench::start_spawner();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

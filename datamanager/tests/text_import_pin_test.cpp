@@ -67,8 +67,8 @@ public:
         const int base = 1 + static_cast<int>(random_() % 50000);
         for (int k = 0; k < 4; ++k)
             items.push_back(price(base + static_cast<int>(random_() % 200) - 100));
-        items.push_back(pick({std::to_string(random_() % 1000000), "0"},
-                             {"123456789012", "1e20", "-5", "16777216", "12.5", "+7"}));
+        items.push_back(
+            pick({std::to_string(random_() % 1000000), "0"}, {"123456789012", "1e20", "-5", "16777216", "12.5", "+7"}));
         items.push_back(futures ? std::to_string(random_() % 100000) : pick({"0"}, {"500", "-1", "40000"}));
         if (chance(10)) items.push_back(pick({"0", "3", "-2"}, {"99999", "-100", "3000000000", "1.5", "abc", "-"}));
         if (chance(3)) items.push_back("1");
@@ -90,12 +90,12 @@ public:
 private:
     static inline const std::vector<std::string> usual_codes = {"7203", "9501", "6758", "5401", "6501",
                                                                 "6502", "8001", "8002", "8003"};
-    static inline const std::vector<std::string> rare_codes = {
-        "7203.t", "8004.o", "ト", "東証一部", "\x81", "123456789", "1301.", "8005.\x01", "x", "8006"};
+    static inline const std::vector<std::string> rare_codes = {"7203.t",    "8004.o", "ト",        "東証一部", "\x81",
+                                                               "123456789", "1301.",  "8005.\x01", "x",        "8006"};
     static inline const std::vector<std::string> usual_dates = {"25/03/03", "25/03/04", "25/03/05", "09/04/08"};
     static inline const std::vector<std::string> rare_dates = {
-        "2025/03/05", "25-03-04", "250304", "20250303", "9/4/6", "25/3/5",  "25/02/29",
-        "25/03/08",   "xx/03/05", "25/03",  "25/ 03/05", "1300/1/1", "0905", "25/03/05/1"};
+        "2025/03/05", "25-03-04", "250304", "20250303",  "9/4/6",    "25/3/5", "25/02/29",
+        "25/03/08",   "xx/03/05", "25/03",  "25/ 03/05", "1300/1/1", "0905",   "25/03/05/1"};
 
     bool chance(int percent) { return static_cast<int>(random_() % 100) < percent; }
 
@@ -106,19 +106,32 @@ private:
 
     std::string price(int whole) {
         switch (random_() % 40) {
-        case 0: return std::to_string(whole) + ".5";
-        case 1: return std::to_string(whole) + ".";
-        case 2: return ".25";
-        case 3: return std::to_string(whole) + "e1";
-        case 4: return "+" + std::to_string(whole);
-        case 5: return "-" + std::to_string(whole);
-        case 6: return std::to_string(whole) + ".123456789";
-        case 7: return "1e400";
-        case 8: return "0x10";
-        case 9: return "nan";
-        case 10: return std::to_string(whole) + "000000";
-        case 11: return "00000" + std::to_string(whole);
-        default: return std::to_string(whole);
+        case 0:
+            return std::to_string(whole) + ".5";
+        case 1:
+            return std::to_string(whole) + ".";
+        case 2:
+            return ".25";
+        case 3:
+            return std::to_string(whole) + "e1";
+        case 4:
+            return '+' + std::to_string(whole);
+        case 5:
+            return '-' + std::to_string(whole);
+        case 6:
+            return std::to_string(whole) + ".123456789";
+        case 7:
+            return "1e400";
+        case 8:
+            return "0x10";
+        case 9:
+            return "nan";
+        case 10:
+            return std::to_string(whole) + "000000";
+        case 11:
+            return "00000" + std::to_string(whole);
+        default:
+            return std::to_string(whole);
         }
     }
 

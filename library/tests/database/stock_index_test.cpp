@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -250,9 +252,10 @@ TEST_F(StockIndexTest, NamesSelectAndInsert)
     // A full table refuses.
     auto full = std::make_unique<StockNames>(*names);
     for (int i = 0; i < StockNames::Capacity; ++i) {
-        std::string code = "C" + std::to_string(i);
+        char code[sizeof(StockCode)] = {};
+        std::snprintf(code, sizeof code, "C%d", i);
         std::memset(static_cast<void*>(&full->get(i)), 0, sizeof(StockNameRec));
-        std::memcpy(&full->get(i).code, code.c_str(), code.size());
+        std::memcpy(&full->get(i).code, code, sizeof code);
     }
     rec.code = StockCode("0001");
     EXPECT_EQ(full->insert(rec), -1);

@@ -81,8 +81,10 @@ TEST(SequenceKeywordTest, EveryKeywordBuildsItsNodeAndCountsItsArguments) {
     for (const SequenceKeyword& k : sequence_keywords()) {
         std::string call = std::string("(SEQUENCE '") + k.keyword;
         const std::size_t n = std::strlen(k.letters);
-        for (std::size_t i = 0; i < n; ++i)
-            call += " " + argument_for(k.letters[i], k, i);
+        for (std::size_t i = 0; i < n; ++i) {
+            call += ' ';
+            call += argument_for(k.letters[i], k, i);
+        }
         const FormRun good = run_form(call + ")");
         EXPECT_EQ(good.messages, "") << call;
         EXPECT_TRUE(good.node) << call;

@@ -5,6 +5,7 @@
 #include "document/chart_document.h"
 #include "frame/chart_frm.h"
 #include "frame/indicator_table.h"
+#include "namegroup/name_group_view.h"
 #include "shell/lumet_app.h"
 #include "shell/main_frame.h"
 #include "shell/splash_wnd.h"
@@ -12,7 +13,6 @@
 #include "wiring/chart_table_template.h"
 #include "wiring/chart_templates.h"
 #include "wiring/name_group_template.h"
-#include "namegroup/name_group_view.h"
 
 #include <ledra/stock.h>
 #include <platform/paths.h>
@@ -65,8 +65,8 @@ public:
         fs::create_directories(folder());
         // The demo's sample chart, here over the test's own prices of its index.
         const std::string unused = (folder() / "demo.dat").string();
-        const std::string command =
-            "'" + platform::paths::join(platform::paths::suite_bin_dir(), "ledra-dbtool") + "' demo '" + unused + "'";
+        const std::string dbtool = platform::paths::join(platform::paths::suite_bin_dir(), "ledra-dbtool");
+        const std::string command = "'" + dbtool + "' demo '" + unused + "'";
         if (std::system(command.c_str()) != 0) return;
         fs::remove(unused);
         ::setenv("CORVANE_MESSAGE_BOX_LOG", boxes_file().c_str(), 1);

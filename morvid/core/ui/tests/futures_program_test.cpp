@@ -157,26 +157,26 @@ TEST_F(FuturesProgram, FavouriteCommandsOpenTheMethodChart) {
 TEST_F(FuturesProgram, CommandsOpenTheirDocuments) {
     struct Case {
         int command;
-        int favourite;  // the choice dialog's answer
-        OpenKey open;   // the open dialog's answer
+        int favourite;     // the choice dialog's answer
+        std::int32_t open; // the open dialog's answer: a number, as every key of this edition
         int auto_open;
         std::vector<std::pair<int, std::int32_t>> opened;
     } cases[] = {
-        {32779, 0, {}, 1, {{4, 0}}},
-        {34100, 0, {}, 1, {{4, 1}}},
-        {57600, 0, {}, 1, {{0, 581}}},
-        {57600, 0, {}, 0, {}},
-        {32965, 101, {}, 1, {{0, 101 | MODE_1}}},
-        {32965, 0, {}, 1, {}},
-        {57601, 0, {101, {}}, 1, {{0, 101}}},
-        {57601, 0, {0x10000, {}}, 1, {}},
-        {57601, 0, {}, 1, {}},
+        {32779, 0, 0, 1, {{4, 0}}},
+        {34100, 0, 0, 1, {{4, 1}}},
+        {57600, 0, 0, 1, {{0, 581}}},
+        {57600, 0, 0, 0, {}},
+        {32965, 101, 0, 1, {{0, 101 | MODE_1}}},
+        {32965, 0, 0, 1, {}},
+        {57601, 0, 101, 1, {{0, 101}}},
+        {57601, 0, 0x10000, 1, {}},
+        {57601, 0, 0, 1, {}},
     };
     for (const Case& c : cases) {
         services_->opened.clear();
         services_->dialogs.favourite =
             c.favourite > 0 ? morvid::FuturesProgram().key_of_code(*profile_, c.favourite) : OpenKey{};
-        services_->dialogs.open_value = c.open;
+        services_->dialogs.open_value = OpenKey{c.open, {}};
         int auto_open = c.auto_open;
         profile_->AutoOpen(auto_open, true);
         EXPECT_TRUE(Run(c.command));
@@ -187,9 +187,8 @@ TEST_F(FuturesProgram, CommandsOpenTheirDocuments) {
 TEST_F(FuturesProgram, DialogCommandsReachTheirDialogs) {
     for (int command : {32772, 32794, 34200, 32799, 32807, 32805})
         EXPECT_TRUE(Run(command)) << command;
-    EXPECT_EQ(services_->dialogs.shown,
-              (std::vector<std::string>{"font", "options 32794", "options 34200", "favourites", "code properties",
-                                        "batch"}));
+    EXPECT_EQ(services_->dialogs.shown, (std::vector<std::string>{"font", "options 32794", "options 34200",
+                                                                  "favourites", "code properties", "batch"}));
     // The batch dialog's scan button opens the scan's window (template 6).
     services_->dialogs.batch = 1029;
     EXPECT_TRUE(Run(32805));
