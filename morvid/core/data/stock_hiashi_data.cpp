@@ -17,8 +17,29 @@ namespace morvid {
 
 // ReusableStock
 
+int ReusableStock::NamePosition(const ledra::StockCode& code) {
+    // The name table is sorted: the first position holding the code is the binary search's
+    // answer. Checked at the hint and after it (a code and its predecessor), the search's sixteen
+    // probes are left for the codes read out of order.
+    const ledra::StockNames& names = ledra::Stock::names;
+    const ledra::StockCode::Key sought = code.key();
+    auto holds = [&](int p) {
+        return p >= 0 && p < ledra::StockNames::Capacity && names.is_valid(p) &&
+               ledra::StockCode::compare(names.get(p).code.key(), sought) == 0;
+    };
+    if (code)
+        for (int p : {name_hint_, name_hint_ + 1})
+            if (holds(p) && !holds(p - 1)) return name_hint_ = p;
+    name_hint_ = names.select(code);
+    return name_hint_;
+}
+
 bool ReusableStock::ReadDays(const ledra::StockProperty& property, int from, int to) {
-    stock_->select(property);
+    // As ledra::Stock::select(property) finds the instrument, with the name found through the hint.
+    const int namepos = NamePosition(property.code);
+    stock_->select(
+        namepos < 0 ? nullptr
+                    : ledra::Stock::index.select(namepos, property.market, property.delivery, property.strike, false));
     if (!*stock_) return false;
     stock_->read(from, to);
     return static_cast<bool>(*stock_);
