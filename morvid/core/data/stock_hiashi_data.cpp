@@ -27,9 +27,11 @@ int ReusableStock::NamePosition(const ledra::StockCode& code) {
         return p >= 0 && p < ledra::StockNames::Capacity && names.is_valid(p) &&
                ledra::StockCode::compare(names.get(p).code.key(), sought) == 0;
     };
-    if (code)
-        for (int p : {name_hint_, name_hint_ + 1})
-            if (holds(p) && !holds(p - 1)) return name_hint_ = p;
+    if (code) {
+        const bool at_hint = holds(name_hint_);
+        if (at_hint && !holds(name_hint_ - 1)) return name_hint_;
+        if (!at_hint && holds(name_hint_ + 1)) return ++name_hint_;
+    }
     name_hint_ = names.select(code);
     return name_hint_;
 }
