@@ -1,10 +1,12 @@
 #include "stock/docs/stock_daily_list.h"
 
+#include "core/docs/list_figures.h"
 #include "core/engine/number_format.h"
 #include "stock/data/stock_code_tables.h"
 #include "stock/data/stock_hiashi_data.h"
 #include "stock/data/stock_strings.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace morvid::stock {
@@ -39,18 +41,16 @@ std::string PriceRow(const std::string& label, double priceScale, std::int32_t o
     row.reserve(label.size() + 96);
     row = label;
     for (std::int32_t price : {open, high, low, close}) {
-        cell.clear();
-        FormatScaled(cell, static_cast<std::uint32_t>(price), priceScale);
         row += '\t';
-        row += cell;
+        AppendScaled(row, static_cast<std::uint32_t>(price), priceScale, cell); // nothing when out of range
     }
     row += '\t';
-    row += std::to_string(volume);
+    char digits[16];
+    row.append(digits, std::to_chars(digits, digits + sizeof digits, volume).ptr);
     row += '\t';
-    std::string ratio;
-    if (exrights > 0 && RatioText(ratio, static_cast<unsigned>(exrights))) {
+    if (exrights > 0 && RatioText(cell, static_cast<unsigned>(exrights))) {
         row += "  ";
-        row += ratio;
+        row += cell;
     }
     return row;
 }
