@@ -49,7 +49,7 @@ private:
 
     ledra::Stock* stock_;
     // The name position found last: readers go through the codes in order, a code's contracts one
-    // after another, so the next is mostly the same or the one after.
+    // after another, so the next is mostly the same or a few after.
     int name_hint_ = -1;
 };
 

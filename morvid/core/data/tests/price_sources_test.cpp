@@ -152,7 +152,7 @@ TEST(PriceSources, SpareInstrumentsReadAsFreshOnes) {
 TEST(PriceSources, OneSourceFindsEveryInstrumentInAnyOrderOfReads) {
     SharedProfile();
     // A source reading one instrument after another looks for the code's name where it found the
-    // last one, or just after: codes in order, a code's contracts one after another, codes read
+    // last one, or a few after: codes in order, a code's contracts one after another, codes read
     // backwards or skipped, codes without a name and reads of nothing in between.
     const std::int32_t c581_0506 = 581 | 1 << 28 | 105 << 20 | 6 << 16;
     const std::int32_t c581_0512 = 581 | 1 << 28 | 105 << 20 | 12 << 16;
