@@ -30,25 +30,24 @@ public:
         }
         const ledra::Date month = OpenValueContractMonth(open_value);
         const std::string* month_text = month ? &MonthText(month) : nullptr;
+        // ScaledText's figures: "0" where it writes none.
+        figures_.Clear();
+        for (std::int32_t value : {bar.open, bar.high, bar.low, bar.close}) {
+            figures_.Tab();
+            if (!figures_.Scaled(static_cast<std::uint32_t>(value), price_factor)) figures_.Text("0");
+        }
+        figures_.Tab();
+        if (!figures_.Scaled(static_cast<std::uint32_t>(bar.volume), volume_factor)) figures_.Text("0");
+        figures_.Tab();
+        if (rate >= 0) figures_.Ratio(static_cast<unsigned>(rate));
         std::string row;
-        row.reserve(code_label_.size() + (month_text ? 1 + month_text->size() : 0) + 80);
+        row.reserve(code_label_.size() + (month_text ? 1 + month_text->size() : 0) + figures_.text().size());
         row = code_label_;
         if (month_text) {
             row += ' ';
             row += *month_text;
         }
-        // ScaledText's figures: "0" where it writes none.
-        for (std::int32_t value : {bar.open, bar.high, bar.low, bar.close}) {
-            row += '\t';
-            if (!AppendScaled(row, static_cast<std::uint32_t>(value), price_factor, cell_)) row += '0';
-        }
-        row += '\t';
-        if (!AppendScaled(row, static_cast<std::uint32_t>(bar.volume), volume_factor, cell_)) row += '0';
-        row += '\t';
-        if (rate >= 0 && RatioText(cell_, static_cast<unsigned>(rate))) {
-            row += "  ";
-            row += cell_;
-        }
+        row += figures_.text();
         return row;
     }
 
@@ -62,7 +61,7 @@ private:
     int code_ = -1;
     std::string code_label_;
     std::vector<std::pair<std::uint16_t, std::string>> months_; // the few of one list
-    std::string cell_;
+    RowFigures figures_;
 };
 
 CAllListInitializer::CAllListInitializer(DocumentHost& host) : CBatchProgressBar(host) {}

@@ -1,26 +1,51 @@
 #pragma once
-// The figures of the daily lists' rows, written straight into the row.
+// The figures of the daily lists' rows, written side by side and added to the row at once.
 #include "core/engine/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace morvid {
 
-// Appends a count at a tick as FormatScaled writes it; false, and nothing appended, where
-// FormatScaled writes nothing. A tick of exactly 1, most instruments' prices and volumes, gives
-// the count's own digits (FormatScaled's rounding through a double gives them back unchanged):
-// those are written without it. cell is the caller's, reused from figure to figure.
-inline bool AppendScaled(std::string& row, std::uint32_t count, double tick, std::string& cell) {
-    if (tick == 1) {
-        char digits[16];
-        row.append(digits, std::to_chars(digits, digits + sizeof digits, count).ptr);
+// The figures and tabs of one row: the row's text grows once, not at every figure and tab. Room
+// for what a row holds: six figures of at most 30 characters (FormatScaled's 19 digits, a point
+// and 9 decimals, a sign), their tabs and an ex-rights ratio.
+class RowFigures {
+public:
+    void Clear() { end_ = text_; }
+    void Tab() { *end_++ = '\t'; }
+    void Text(std::string_view text) { end_ = std::copy_n(text.data(), std::min(text.size(), Room()), end_); }
+    void Integer(std::int32_t value) { end_ = std::to_chars(end_, end_ + Room(), value).ptr; }
+    // A count at a tick as FormatScaled writes it; false, and nothing written, where FormatScaled
+    // writes nothing. A tick of exactly 1, most instruments' prices and volumes, gives the
+    // count's own digits (FormatScaled's rounding through a double gives them back unchanged):
+    // those are written without it.
+    bool Scaled(std::uint32_t count, double tick) {
+        if (tick == 1) {
+            end_ = std::to_chars(end_, end_ + Room(), count).ptr;
+            return true;
+        }
+        if (FormatScaled(cell_, count, tick) == 0) return false;
+        Text(cell_);
         return true;
     }
-    if (FormatScaled(cell, count, tick) == 0) return false;
-    row += cell;
-    return true;
-}
+    // An ex-rights ratio as RatioText writes it, after two blanks; nothing where it writes none.
+    void Ratio(unsigned rate) {
+        if (!RatioText(cell_, rate)) return;
+        Text("  ");
+        Text(cell_);
+    }
+    std::string_view text() const { return {text_, static_cast<std::size_t>(end_ - text_)}; }
+
+private:
+    std::size_t Room() const { return static_cast<std::size_t>(text_ + sizeof text_ - end_); }
+
+    char text_[256];
+    char* end_ = text_;
+    std::string cell_; // FormatScaled's and RatioText's text
+};
 
 } // namespace morvid

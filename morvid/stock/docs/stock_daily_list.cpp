@@ -6,7 +6,6 @@
 #include "stock/data/stock_hiashi_data.h"
 #include "stock/data/stock_strings.h"
 
-#include <charconv>
 #include <cstdio>
 
 namespace morvid::stock {
@@ -36,22 +35,20 @@ std::string DailySheetRow(const StockCodeTables& codes, const std::string& code,
 
 std::string PriceRow(const std::string& label, double priceScale, std::int32_t open, std::int32_t high,
                      std::int32_t low, std::int32_t close, std::int32_t volume, std::int32_t exrights) {
-    // Room for the label and the six figures at once: the row is not grown cell by cell.
-    std::string row, cell;
-    row.reserve(label.size() + 96);
-    row = label;
+    RowFigures figures;
     for (std::int32_t price : {open, high, low, close}) {
-        row += '\t';
-        AppendScaled(row, static_cast<std::uint32_t>(price), priceScale, cell); // nothing when out of range
+        figures.Tab();
+        figures.Scaled(static_cast<std::uint32_t>(price), priceScale); // nothing when out of range
     }
-    row += '\t';
-    char digits[16];
-    row.append(digits, std::to_chars(digits, digits + sizeof digits, volume).ptr);
-    row += '\t';
-    if (exrights > 0 && RatioText(cell, static_cast<unsigned>(exrights))) {
-        row += "  ";
-        row += cell;
-    }
+    figures.Tab();
+    figures.Integer(volume);
+    figures.Tab();
+    if (exrights > 0) figures.Ratio(static_cast<unsigned>(exrights));
+    // The label and the figures at once: the row is not grown cell by cell.
+    std::string row;
+    row.reserve(label.size() + figures.text().size());
+    row = label;
+    row += figures.text();
     return row;
 }
 

@@ -16,19 +16,31 @@ namespace {
 using namespace morvid;
 using namespace morvid::test;
 
-TEST(ListFigures, AreTheFiguresOfFormatScaled) {
+TEST(ListFigures, AreTheFiguresOfFormatScaledAndRatioText) {
     const std::uint32_t counts[] = {0, 1, 9, 10, 99, 12737, 999999, 2147483647u, 2147483648u, 4294967295u};
     const double ticks[] = {
         1, 0.1, 0.01f, 0.05, 0.001, 1e-5, 10, 1000, 0, -1, std::numeric_limits<double>::infinity(), std::nan("")};
+    RowFigures figures;
     for (double tick : ticks)
         for (std::uint32_t count : counts) {
-            std::string expected = "before";
-            std::string text;
-            if (FormatScaled(text, count, tick) != 0) expected += text;
-            std::string row = "before", cell = "left over";
-            EXPECT_EQ(AppendScaled(row, count, tick, cell), expected != "before") << count << " x " << tick;
-            EXPECT_EQ(row, expected) << count << " x " << tick;
+            // Six figures of a row, each after the last and a tab.
+            std::string expected;
+            figures.Clear();
+            for (int figure = 0; figure < 6; ++figure) {
+                std::string text;
+                if (FormatScaled(text, count, tick) != 0) expected += text;
+                expected += '\t';
+                EXPECT_EQ(figures.Scaled(count, tick), !text.empty()) << count << " x " << tick;
+                figures.Tab();
+            }
+            EXPECT_EQ(figures.text(), expected) << count << " x " << tick;
         }
+    for (unsigned rate : {0u, 100u, 1u, 110u, 4294967295u}) {
+        std::string ratio;
+        figures.Clear();
+        figures.Ratio(rate);
+        EXPECT_EQ(figures.text(), RatioText(ratio, rate) ? "  " + ratio : "") << rate;
+    }
 }
 
 // Every row of the daily list is the price row of its item's bar, as the list's day data reads
