@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,12 +21,12 @@ public:
     void Text(std::string_view text) { end_ = std::copy_n(text.data(), std::min(text.size(), Room()), end_); }
     void Integer(std::int32_t value) { end_ = std::to_chars(end_, end_ + Room(), value).ptr; }
     // A count at a tick as FormatScaled writes it; false, and nothing written, where FormatScaled
-    // writes nothing. A tick of exactly 1, most instruments' prices and volumes, gives the
-    // count's own digits (FormatScaled's rounding through a double gives them back unchanged):
-    // those are written without it.
+    // writes nothing. A whole tick below 2^21 (most instruments' prices are counted in ticks of 1,
+    // their volumes in ticks of 1, 10 or 1000) times a count below 2^32 is below 2^53: exact in
+    // FormatScaled's double, which it rounds to itself. That product is written as it is.
     bool Scaled(std::uint32_t count, double tick) {
-        if (tick == 1) {
-            end_ = std::to_chars(end_, end_ + Room(), count).ptr;
+        if (tick >= 1 && tick < WholeTicks && tick == std::floor(tick)) {
+            end_ = std::to_chars(end_, end_ + Room(), std::uint64_t{count} * static_cast<std::uint64_t>(tick)).ptr;
             return true;
         }
         if (FormatScaled(cell_, count, tick) == 0) return false;
@@ -41,6 +42,8 @@ public:
     std::string_view text() const { return {text_, static_cast<std::size_t>(end_ - text_)}; }
 
 private:
+    static constexpr double WholeTicks = 1 << 21;
+
     std::size_t Room() const { return static_cast<std::size_t>(text_ + sizeof text_ - end_); }
 
     char text_[256];

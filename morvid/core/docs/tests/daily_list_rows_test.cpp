@@ -18,8 +18,10 @@ using namespace morvid::test;
 
 TEST(ListFigures, AreTheFiguresOfFormatScaledAndRatioText) {
     const std::uint32_t counts[] = {0, 1, 9, 10, 99, 12737, 999999, 2147483647u, 2147483648u, 4294967295u};
-    const double ticks[] = {
-        1, 0.1, 0.01f, 0.05, 0.001, 1e-5, 10, 1000, 0, -1, std::numeric_limits<double>::infinity(), std::nan("")};
+    const double ticks[] = {1,           0.1,     0.01f,      0.05, 0.001,   1e-5,
+                            10,          1000,    1e5,        7,    2097151, 2097152,
+                            1.5,         1e6 + 1, 4294967296, 0,    -1,      std::numeric_limits<double>::infinity(),
+                            std::nan("")};
     RowFigures figures;
     for (double tick : ticks)
         for (std::uint32_t count : counts) {
