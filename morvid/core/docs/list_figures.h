@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,9 +24,16 @@ public:
     // their volumes in ticks of 1, 10 or 1000) times a count below 2^32 is below 2^53: exact in
     // FormatScaled's double, which it rounds to itself. That product is written as it is.
     bool Scaled(std::uint32_t count, double tick) {
-        if (tick >= 1 && tick < WholeTicks && tick == std::floor(tick)) {
-            end_ = std::to_chars(end_, end_ + Room(), std::uint64_t{count} * static_cast<std::uint64_t>(tick)).ptr;
+        if (tick == 1) {
+            end_ = std::to_chars(end_, end_ + Room(), count).ptr;
             return true;
+        }
+        if (tick > 1 && tick < WholeTicks) {
+            const auto whole = static_cast<std::uint32_t>(tick);
+            if (whole == tick) {
+                end_ = std::to_chars(end_, end_ + Room(), std::uint64_t{count} * whole).ptr;
+                return true;
+            }
         }
         if (FormatScaled(cell_, count, tick) == 0) return false;
         Text(cell_);
