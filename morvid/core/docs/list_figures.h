@@ -11,12 +11,12 @@
 namespace morvid {
 
 // The figures and tabs of one row: the row's text grows once, not at every figure and tab. Room
-// for what a row holds: six figures of at most 30 characters (FormatScaled's 19 digits, a point
-// and 9 decimals, a sign), their tabs and an ex-rights ratio.
+// for what a row holds: five figures of at most 30 characters (FormatScaled's 19 digits, a point
+// and 9 decimals, a sign), their tabs and an ex-rights ratio; what would go beyond is left out.
 class RowFigures {
 public:
     void Clear() { end_ = text_; }
-    void Tab() { *end_++ = '\t'; }
+    void Tab() { Text("\t"); }
     void Text(std::string_view text) { end_ = std::copy_n(text.data(), std::min(text.size(), Room()), end_); }
     void Integer(std::int32_t value) { end_ = std::to_chars(end_, end_ + Room(), value).ptr; }
     // A count at a tick as FormatScaled writes it; false, and nothing written, where FormatScaled
