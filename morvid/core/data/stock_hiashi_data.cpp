@@ -15,8 +15,40 @@ using hiashi_rows::Rounded;
 
 // ReusableStock
 
+int ReusableStock::NamePosition(const ledra::StockCode& code) {
+    // The name table is sorted, empty codes last, and ledra::StockNames::select answers the
+    // first position whose code does not sort before the one sought when it holds that code, -1
+    // otherwise. Codes are mostly read in order: from a hint sorting before the code, the walk
+    // forward meets that position within a few steps (a list's workers read every few codes).
+    // Sixteen steps cost what the search's sixteen probes cost; beyond them, or from a hint
+    // sorting after the code, the search answers.
+    constexpr int Reach = 16;
+    const ledra::StockNames& names = ledra::Stock::names;
+    const ledra::StockCode::Key sought = code.key();
+    auto order = [&](int p) { return ledra::StockCode::compare(names.get(p).code.key(), sought); };
+    const int hint = name_hint_;
+    if (code && hint >= 0 && hint < ledra::StockNames::Capacity && names.is_valid(hint)) {
+        const int at_hint = order(hint);
+        if (at_hint == 0 && (hint == 0 || order(hint - 1) != 0)) return hint;
+        if (at_hint < 0)
+            for (int p = hint + 1; p <= hint + Reach && p < ledra::StockNames::Capacity; ++p) {
+                if (!names.is_valid(p)) return -1;
+                const int at = order(p);
+                if (at > 0) return -1;
+                if (at == 0) return name_hint_ = p;
+            }
+    }
+    const int found = names.select(code);
+    if (found >= 0) name_hint_ = found;
+    return found;
+}
+
 bool ReusableStock::ReadDays(const ledra::StockProperty& property, int from, int to) {
-    stock_->select(property);
+    // As ledra::Stock::select(property) finds the instrument, with the name found through the hint.
+    const int namepos = NamePosition(property.code);
+    stock_->select(
+        namepos < 0 ? nullptr
+                    : ledra::Stock::index.select(namepos, property.market, property.delivery, property.strike, false));
     if (!*stock_) return false;
     stock_->read(from, to);
     return static_cast<bool>(*stock_);

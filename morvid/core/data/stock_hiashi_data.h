@@ -51,7 +51,13 @@ public:
     void Renew(int from, int to) { stock_->renew(from, to); }
 
 private:
+    // The code's position in the library's name table, as ledra::StockNames::select answers.
+    int NamePosition(const ledra::StockCode& code);
+
     ledra::Stock* stock_;
+    // The name position found last: readers go through the codes in order, a code's contracts one
+    // after another, so the next is mostly the same or a few after.
+    int name_hint_ = -1;
 };
 
 // A spare instrument of the process (a fresh one when none is spare), given back when the holder

@@ -1,14 +1,72 @@
 #include "all_list_initializer.h"
 
 #include "all_list_hiashi_doc.h"
+#include "list_figures.h"
 #include "text_sink.h"
 
 #include "core/data/code_tables.h"
 #include "core/data/string_table.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace morvid {
+
+// Writes the rows as CodePriceRowText lays them out (the open value's label, then PriceRowText's
+// figures), keeping what neighbouring rows share: the label of the code, whose contract months
+// follow one another, and the text of each month. One row's text is the only allocation.
+class CAllListInitializer::RowWriter {
+public:
+    std::string Row(const CodeTables& tables, std::int32_t open_value, double price_factor, const DailyBar& bar,
+                    double volume_factor, std::int32_t rate) {
+        const std::uint16_t code = OpenValueCode(open_value);
+        if (code != code_) {
+            // FormatOpenValueLabel's code and name.
+            std::string name;
+            tables.LookupCodeName(code, name, 0xFF);
+            code_label_ = std::to_string(code) + "  " + name;
+            code_ = code;
+        }
+        const ledra::Date month = OpenValueContractMonth(open_value);
+        const std::string* month_text = month ? &MonthText(month) : nullptr;
+        // ScaledText's figures: "0" where it writes none.
+        figures_.Clear();
+        for (std::int32_t value : {bar.open, bar.high, bar.low, bar.close}) {
+            figures_.Tab();
+            if (!figures_.Scaled(static_cast<std::uint32_t>(value), price_factor)) figures_.Text("0");
+        }
+        figures_.Tab();
+        if (!figures_.Scaled(static_cast<std::uint32_t>(bar.volume), volume_factor)) figures_.Text("0");
+        figures_.Tab();
+        if (rate >= 0) figures_.Ratio(static_cast<unsigned>(rate));
+        std::string row;
+        row.reserve(code_label_.size() + (month_text ? 1 + month_text->size() : 0) + figures_.text().size());
+        row = code_label_;
+        if (month_text) {
+            row += ' ';
+            row += *month_text;
+        }
+        row += figures_.text();
+        return row;
+    }
+
+private:
+    const std::string& MonthText(ledra::Date month) {
+        for (const auto& [value, text] : months_)
+            if (value == month.value()) return text;
+        return months_.emplace_back(month.value(), FormatContractMonth(month)).second;
+    }
+
+    int code_ = -1;
+    std::string code_label_;
+    std::vector<std::pair<std::uint16_t, std::string>> months_; // the few of one list
+    RowFigures figures_;
+};
+
+CAllListInitializer::CAllListInitializer(DocumentHost& host) : CBatchProgressBar(host) {}
+
+CAllListInitializer::~CAllListInitializer() = default;
 
 int CAllListInitializer::Execute(CAllListHiashiDoc& document, TextSink* view) {
     day_data_ = document.day_data();
@@ -21,6 +79,7 @@ int CAllListInitializer::Execute(CAllListHiashiDoc& document, TextSink* view) {
     SetProgressCount(last() - first() + 1);
     exrights_lines_ = 0;
     read_.Reset(static_cast<std::size_t>(items));
+    writer_ = std::make_unique<RowWriter>();
     const int result = DoModal();
     read_.Clear();
     if (view_)
@@ -38,12 +97,11 @@ void CAllListInitializer::DoItem(int index) {
     AddRow(index, std::move(read));
 }
 
-std::string CAllListInitializer::RowText(const RowBar& read) const {
+std::string CAllListInitializer::RowText(const RowBar& read, RowWriter& writer) const {
     const DailyBar& bar = read.bar;
     if (OpenValueCode(read.value) == 0 || bar.open == 0) return {};
     const std::int32_t rate = IsFuturesCode(OpenValueCode(read.value)) ? 0 : bar.exrights;
-    return CodePriceRowText(day_data_->code_tables(), read.value, read.price_scale, bar.open, bar.high, bar.low,
-                            bar.close, read.volume_scale, bar.volume, rate);
+    return writer.Row(day_data_->code_tables(), read.value, read.price_scale, bar, read.volume_scale, rate);
 }
 
 void CAllListInitializer::AddRow(int index, RowBar read) {
@@ -54,7 +112,7 @@ void CAllListInitializer::AddRow(int index, RowBar read) {
     }
     const int code = OpenValueCode(read.value);
     const std::int32_t rate = IsFuturesCode(code) ? 0 : bar.exrights;
-    rows_.push_back(read.text.empty() ? RowText(read) : std::move(read.text));
+    rows_.push_back(read.text.empty() ? RowText(read, *writer_) : std::move(read.text));
     if (rate != 0 && rate != 100) ++exrights_lines_;
     day_data_->row_data()[index] = static_cast<std::int32_t>(rows_.size() - 1);
 }
@@ -71,7 +129,7 @@ public:
             read.value = values[static_cast<std::size_t>(unit)];
         // The row is written here too: the batch's thread that lists the rows in order is left
         // only the listing.
-        read.text = list_.RowText(read);
+        read.text = list_.RowText(read, writer_);
         list_.read_.Put(unit, std::move(read));
     }
 
@@ -90,6 +148,7 @@ private:
     };
     CAllListInitializer& list_;
     Reader reader_;
+    RowWriter writer_;
 };
 
 std::unique_ptr<UnitWorker> CAllListInitializer::MakeUnitWorker() {

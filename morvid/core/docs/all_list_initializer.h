@@ -13,7 +13,8 @@ class PStockListData;
 
 class CAllListInitializer : public CBatchProgressBar {
 public:
-    explicit CAllListInitializer(DocumentHost& host) : CBatchProgressBar(host) {}
+    explicit CAllListInitializer(DocumentHost& host);
+    ~CAllListInitializer() override;
 
     // Runs the list; the rows go to the view whatever the result; 1 completed.
     virtual int Execute(CAllListHiashiDoc& document, TextSink* view);
@@ -39,11 +40,14 @@ private:
         std::string text; // the row, when a worker wrote it
     };
     class Worker;
-    // The row of a bar read, as DoItem makes it; none when there is no bar.
-    std::string RowText(const RowBar& read) const;
+    class RowWriter;
+    // The row of a bar read, as DoItem makes it; none when there is no bar. Each thread writes
+    // through a writer of its own.
+    std::string RowText(const RowBar& read, RowWriter& writer) const;
     void AddRow(int index, RowBar read);
 
     UnitResults<RowBar> read_;
+    std::unique_ptr<RowWriter> writer_; // DoItem's
     int exrights_lines_ = 0;
     PStockListData* day_data_ = nullptr;
     TextSink* view_ = nullptr;

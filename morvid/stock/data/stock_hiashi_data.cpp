@@ -197,7 +197,9 @@ void PStockHiashiData::BarAt(int p, DailyBar& bar) const {
 
 PStockListData::PStockListData(const StockCodeTables& codes, int source, const std::vector<std::string>& favourites) {
     if (source == LIST_ALL_CODES) {
-        // The codes of CollectCodes, with the names beside them.
+        // The codes of CollectCodes, with the names beside them; room for every code at once.
+        codes_.reserve(codes.names().size());
+        labels_.reserve(codes.names().size());
         for (const auto& [code, entry] : codes.names())
             if (entry.kinds & CODE_KIND_SPOT) {
                 codes_.push_back(code);

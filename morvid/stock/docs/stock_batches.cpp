@@ -200,6 +200,10 @@ int StockAllListInitializer::Execute(morvid::TextSink* view, int source, ledra::
     day_->SetDate(date);
     items_ = day_->codes();
     Prepare();
+    // Room for a row of every code at once, as the futures edition's list takes.
+    lines_.reserve(items_.size());
+    colours_.reserve(items_.size());
+    row_codes_.reserve(items_.size());
     read_.Reset(items_.size());
     const int result = DoModal();
     read_.Clear();

@@ -1,5 +1,6 @@
 #include "stock/docs/stock_daily_list.h"
 
+#include "core/docs/list_figures.h"
 #include "core/engine/number_format.h"
 #include "stock/data/stock_code_tables.h"
 #include "stock/data/stock_hiashi_data.h"
@@ -34,24 +35,20 @@ std::string DailySheetRow(const StockCodeTables& codes, const std::string& code,
 
 std::string PriceRow(const std::string& label, double priceScale, std::int32_t open, std::int32_t high,
                      std::int32_t low, std::int32_t close, std::int32_t volume, std::int32_t exrights) {
-    // Room for the label and the six figures at once: the row is not grown cell by cell.
-    std::string row, cell;
-    row.reserve(label.size() + 96);
-    row = label;
+    RowFigures figures;
     for (std::int32_t price : {open, high, low, close}) {
-        cell.clear();
-        FormatScaled(cell, static_cast<std::uint32_t>(price), priceScale);
-        row += '\t';
-        row += cell;
+        figures.Tab();
+        figures.Scaled(static_cast<std::uint32_t>(price), priceScale); // nothing when out of range
     }
-    row += '\t';
-    row += std::to_string(volume);
-    row += '\t';
-    std::string ratio;
-    if (exrights > 0 && RatioText(ratio, static_cast<unsigned>(exrights))) {
-        row += "  ";
-        row += ratio;
-    }
+    figures.Tab();
+    figures.Integer(volume);
+    figures.Tab();
+    if (exrights > 0) figures.Ratio(static_cast<unsigned>(exrights));
+    // The label and the figures at once: the row is not grown cell by cell.
+    std::string row;
+    row.reserve(label.size() + figures.text().size());
+    row = label;
+    row += figures.text();
     return row;
 }
 

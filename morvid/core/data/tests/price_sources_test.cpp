@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -143,6 +145,43 @@ TEST(PriceSources, SpareInstrumentsReadAsFreshOnes) {
                 ExpectSameInstrument(*fresh, list.stock(),
                                      "list row " + std::to_string(row) + " after " + std::to_string(before));
             }
+        }
+    }
+}
+
+TEST(PriceSources, OneSourceFindsEveryInstrumentInAnyOrderOfReads) {
+    SharedProfile();
+    // A source reading one instrument after another looks for the code's name where it found the
+    // last one, or a few after: codes in order, a code's contracts one after another, codes read
+    // backwards or skipped, codes without a name and reads of nothing in between.
+    const std::int32_t c581_0506 = 581 | 1 << 28 | 105 << 20 | 6 << 16;
+    const std::int32_t c581_0512 = 581 | 1 << 28 | 105 << 20 | 12 << 16;
+    const std::int32_t c635_0506 = 635 | 1 << 28 | 105 << 20 | 6 << 16;
+    const std::vector<std::vector<std::int32_t>> orders = {
+        {A_0504, B_0505, 102, c581_0506, c581_0512, c635_0506, 7203, 65537},
+        {65537, 7203, c635_0506, c581_0512, c581_0506, 102, B_0505, A_0504},
+        {7203, 999, 7203, 0, 7203, A_0504, 65537, A_0504, c635_0506, 1, c635_0506},
+    };
+    for (const auto& order : orders) {
+        ValueSource source(SharedProfile().code_tables());
+        std::string what;
+        for (std::int32_t value : order) {
+            what += " " + std::to_string(value);
+            source.SetOpenValue(value, true);
+            auto fresh = std::make_unique<ledra::Stock>(0, ledra::Stock::Days);
+            if (OpenValueCode(value) == 0) {
+                fresh->invalidate();
+            } else {
+                fresh->select(MakeStockProperty(value));
+                if (*fresh) fresh->read(0, ledra::Stock::Days);
+            }
+            // The instrument found and its term read (a source reading again does not blank what
+            // the last read left outside them).
+            ASSERT_EQ(static_cast<bool>(*fresh), static_cast<bool>(source.stock())) << what;
+            if (!*fresh) continue;
+            EXPECT_EQ(fresh->index_rec(), source.stock().index_rec()) << what;
+            EXPECT_EQ(fresh->begin(), source.stock().begin()) << what;
+            EXPECT_EQ(fresh->end(), source.stock().end()) << what;
         }
     }
 }
