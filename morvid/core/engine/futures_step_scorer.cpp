@@ -360,12 +360,8 @@ void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const Contract
             }
         }
         holdings.Start(engine->bars_, engine->contract_months_, engine->params_, callback, callback ? 1 : 0);
-        if (callback) {
-            for (const Event& e : events)
-                holdings.Step(e.bar, e.previous, e.next, engine->roll_next_[static_cast<std::size_t>(e.bar)]);
-        }
         engine->bars_.back().open_equity = 0;
-        if (callback) holdings.Finish();
+        if (callback) holdings.RunEquity(events, engine->roll_next_.data());
         equity[static_cast<std::size_t>(k)] = engine->bars_.back().open_equity;
         if (callback) {
             if (traded_.size() < KEPT_RUNS) traded_.emplace_back();
