@@ -65,6 +65,7 @@ private:
     std::vector<double> levels_;             // slot 1's level, lanes() per bar
     std::vector<double> levels2_;            // slot 2's level, lanes() per bar
     std::vector<std::uint8_t> kinds_;        // per bar, one of the kinds above
+    std::vector<int> quiet_end_;             // per bar and one more: the first bar from it not quiet
     // The last runs' holdings steps and the equity they earned: runs of the table that trade
     // alike (neighbouring steps mostly do) earn alike, without simulating the holdings again.
     struct Traded {
