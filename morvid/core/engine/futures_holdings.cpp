@@ -170,6 +170,76 @@ void FuturesHoldings::Step(int bar, int previous, int next, bool rollNext) {
     if (per_bar_) Record(bar);
 }
 
+double FuturesHoldings::RunEquity(std::span<const HoldingsStep> steps, const std::uint8_t* rollNext) {
+    // The holdings open, oldest first, in a ring: a third each, so never more than three.
+    struct Held {
+        std::int32_t contract;
+        std::int32_t date;
+        double money; // the opening price
+        int side;
+    };
+    constexpr unsigned RING = 4;
+    Held held[RING];
+    unsigned first = 0, open = 0;
+    double equity = 0;
+    // Close and Open of the trade list, the same prices and profits in the same order.
+    auto close = [&](int count, int bar) {
+        std::int32_t priced_contract = -1;
+        Price priced;
+        for (int n = 0; n < count && open > 0; ++n) {
+            const Held& h = held[first % RING];
+            Price price;
+            if (keep_prices_ && n > 0 && h.contract == priced_contract) {
+                price = priced;
+            } else {
+                price = ClosingPrice(h.contract, bar);
+                priced_contract = h.contract;
+                priced = price;
+            }
+            if (price.date == 0) price = {h.money, h.date};
+            const double sell = h.side > 0 ? price.money : h.money, buy = h.side > 0 ? h.money : price.money;
+            const double profit = (sell - buy) * params_.multiplier - 2 * params_.commission;
+            equity += profit;
+            ++first;
+            --open;
+        }
+    };
+    auto add = [&](int count, int side, std::int32_t contract, int bar) {
+        Price price;
+        if (count <= 0 || !NextOpen(contract, bar, price)) return;
+        for (int n = 0; n < count; ++n)
+            held[(first + open++) % RING] = {contract, price.date, price.money, side};
+    };
+    const int bars = static_cast<int>(bars_.size());
+    for (const HoldingsStep& step : steps) {
+        const int bar = step.bar, previous = step.previous, next = step.next;
+        const bool roll_bar = rollNext[bar] && bar + 1 < bars;
+        if (next == previous && !(roll_holdings_ && roll_bar && previous != 0)) continue;
+        int kept = previous;
+        if (previous > 0 && next < previous) {
+            kept = std::max(next, 0);
+            close(previous - kept, bar);
+        } else if (previous < 0 && next > previous) {
+            kept = std::min(next, 0);
+            close(kept - previous, bar);
+        }
+        if (roll_holdings_ && roll_bar && kept != 0) {
+            const int count = static_cast<int>(open);
+            close(count, bar);
+            add(count, kept > 0 ? 1 : -1, bars_[static_cast<std::size_t>(bar)].contract1, bar);
+        }
+        if (next > kept && kept >= 0)
+            add(next - kept, 1, ContractFor(1, bar, roll_bar), bar);
+        else if (next < kept && kept <= 0)
+            add(kept - next, -1, ContractFor(-1, bar, roll_bar), bar);
+    }
+    if (bars > 0) {
+        close(static_cast<int>(open), bars - 1);
+        bars_[static_cast<std::size_t>(bars - 1)].open_equity = equity;
+    }
+    return equity;
+}
+
 void FuturesHoldings::Record(int bar) {
     held_after_[static_cast<std::size_t>(bar)] = OpenCount();
     FuturesBar& b = bars_[static_cast<std::size_t>(bar)];

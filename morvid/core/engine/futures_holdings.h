@@ -10,6 +10,14 @@
 
 namespace morvid {
 
+// A step of the holdings: the bar and the signed thirds before and after its method step.
+struct HoldingsStep {
+    int bar;
+    int previous;
+    int next;
+    friend bool operator==(const HoldingsStep&, const HoldingsStep&) = default;
+};
+
 class FuturesHoldings {
 public:
     // bars: the table the results are written into; months: the contract month (date code) of
@@ -27,6 +35,10 @@ public:
     void Step(int bar, int previous, int next, bool rollNext);
     // Closes every open holding at the last bar and stores the equity as its open equity.
     void Finish();
+    // After Start: the equity Step at each of steps (in bar order, with the roll flags per bar
+    // of rollNext) and Finish give, stored as Finish stores it, for a run that reads nothing
+    // else (not the trades, nor the figures per bar, which are left as they were).
+    double RunEquity(std::span<const HoldingsStep> steps, const std::uint8_t* rollNext);
 
     const std::vector<FuturesTrade>& trades() const { return trades_; }
     int last_closed() const { return last_closed_; }

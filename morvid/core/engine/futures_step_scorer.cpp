@@ -131,6 +131,7 @@ using Event = FuturesStepScorer::Event;
 struct Walk {
     int count;
     const std::uint8_t* kinds;     // per bar: one of the scorer's kinds of bars
+    const int* quiet_end;          // per bar and one more: the first bar from it that is not quiet
     const std::uint8_t* roll_next; // per bar
     const double* levels;          // W per bar: slot 1's level
     const double* levels2;         // W per bar: slot 2's level (where slot 2 has a contract)
@@ -241,6 +242,10 @@ void FuturesStepScorer::Prepare(PMorvidFutures& engine) {
         else
             kinds_[i] = engine.has2_[i - 1] ? BAR_ENDING_ROLL : BAR_QUIET;
     }
+    quiet_end_.resize(n + 1);
+    quiet_end_[n] = static_cast<int>(n);
+    for (std::size_t i = n; i-- > 0;)
+        quiet_end_[i] = kinds_[i] == BAR_QUIET ? quiet_end_[i + 1] : static_cast<int>(i);
     levels_.resize(n * static_cast<std::size_t>(lanes_));
     levels2_.resize(n * static_cast<std::size_t>(lanes_));
     traded_.clear();
@@ -325,9 +330,8 @@ void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const Contract
     Lane* lanes[MAX_LANES];
     for (int k = 0; k < w; ++k)
         lanes[k] = runs_[static_cast<std::size_t>(k)].get();
-    const Walk walk{static_cast<int>(n), kinds_.data(),   engine->roll_next_.data(),
-                    levels_.data(),      levels2_.data(), lanes,
-                    events_.data()};
+    const Walk walk{static_cast<int>(n), kinds_.data(), quiet_end_.data(), engine->roll_next_.data(), levels_.data(),
+                    levels2_.data(),     lanes,         events_.data()};
     switch (w) {
 #if defined(__x86_64__)
     case 8:
@@ -360,12 +364,8 @@ void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const Contract
             }
         }
         holdings.Start(engine->bars_, engine->contract_months_, engine->params_, callback, callback ? 1 : 0);
-        if (callback) {
-            for (const Event& e : events)
-                holdings.Step(e.bar, e.previous, e.next, engine->roll_next_[static_cast<std::size_t>(e.bar)]);
-        }
         engine->bars_.back().open_equity = 0;
-        if (callback) holdings.Finish();
+        if (callback) holdings.RunEquity(events, engine->roll_next_.data());
         equity[static_cast<std::size_t>(k)] = engine->bars_.back().open_equity;
         if (callback) {
             if (traded_.size() < KEPT_RUNS) traded_.emplace_back();

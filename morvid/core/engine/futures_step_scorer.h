@@ -6,7 +6,9 @@
 // both contracts; the first bar, a bar of a roll on which a run turns, and a run still looking for
 // its first turn step through the engine's own code, one run at a time (but for the quiet bars on
 // which such a run's rising runs are too short for one, stepped side by side). The holdings are
-// simulated afterwards, run by run, from the changes of the signed thirds.
+// simulated afterwards, run by run, from the changes of the signed thirds, for the last equity
+// alone.
+#include "core/engine/futures_holdings.h"
 #include "core/engine/futures_records.h"
 
 #include <memory>
@@ -53,12 +55,7 @@ public:
     // roll, or the bar that ends one (the contract followed alone steps, once the roll's state
     // is dropped).
     enum : std::uint8_t { BAR_FIRST, BAR_STARTING_ROLL, BAR_OF_ROLL, BAR_QUIET, BAR_ENDING_ROLL };
-    struct Event {
-        int bar;
-        int previous;
-        int next;
-        friend bool operator==(const Event&, const Event&) = default;
-    };
+    using Event = HoldingsStep;
 
 private:
     int lanes_ = 1;
@@ -68,6 +65,7 @@ private:
     std::vector<double> levels_;             // slot 1's level, lanes() per bar
     std::vector<double> levels2_;            // slot 2's level, lanes() per bar
     std::vector<std::uint8_t> kinds_;        // per bar, one of the kinds above
+    std::vector<int> quiet_end_;             // per bar and one more: the first bar from it not quiet
     // The last runs' holdings steps and the equity they earned: runs of the table that trade
     // alike (neighbouring steps mostly do) earn alike, without simulating the holdings again.
     struct Traded {

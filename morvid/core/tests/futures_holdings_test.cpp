@@ -173,4 +173,47 @@ TEST(FuturesHoldings, HoldingsFollowTheRollAndTheDearerOrCheaperContract) {
     EXPECT_EQ(kept.trades()[0].contract, 0);
 }
 
+TEST(FuturesHoldings, RunEquityIsTheEquityOfTheSteps) {
+    // Two contracts with a roll on bar 3 (contract 0 trades no more from bar 3, nor on bar 1),
+    // the thirds turning and rolling both ways: the equity alone is what the steps and Finish
+    // leave, with the answers kept or asked each time, with the holdings rolled or left. (The
+    // roll flag after the last bar rolls nothing.)
+    ScriptedMarket market(7, {day_code(5, 6, 0), day_code(5, 9, 0)});
+    market.opens[0] = {200, 0, 190, 0, 0, 0, 0};
+    market.opens[1] = {100, 101, 99, 103, 97, 105, 104};
+    market.slot(1, 1, 0, 6);
+    market.slot(2, 0, 0, 2);
+    market.bars[3].roll_flag = 1;
+    std::vector<std::uint8_t> roll_next(market.bars.size(), 0);
+    for (std::size_t i = 0; i + 1 < market.bars.size(); ++i)
+        roll_next[i] = market.bars[i + 1].roll_flag;
+    roll_next.back() = 1;
+    const std::vector<int> runs[] = {
+        {1, 1, 1, 1, 1, 1, 1},   {-1, -1, 0, 0, 0, 0, 0},   {3, -2, 0, 2, -3, 1, 1},
+        {2, 2, -1, -1, 3, 3, 3}, {0, -3, -3, -3, 2, 0, -1}, {0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const bool keep : {false, true})
+        for (const bool roll : {false, true})
+            for (const auto& thirds : runs) {
+                FuturesHoldings stepped, run;
+                stepped.KeepPrices(keep);
+                run.KeepPrices(keep);
+                stepped.Start(market.bars, market.months, money(1000, 500), market.callback(), roll);
+                std::vector<HoldingsStep> steps;
+                int previous = 0;
+                for (std::size_t i = 0; i < thirds.size(); ++i) {
+                    steps.push_back({static_cast<int>(i), previous, thirds[i]});
+                    stepped.Step(static_cast<int>(i), previous, thirds[i], roll_next[i] != 0);
+                    previous = thirds[i];
+                }
+                stepped.Finish();
+                const double want = market.bars.back().open_equity;
+                run.RecordPerBar(false);
+                run.Start(market.bars, market.months, money(1000, 500), market.callback(), roll);
+                market.bars.back().open_equity = 0;
+                EXPECT_EQ(run.RunEquity(steps, roll_next.data()), want) << keep << roll << thirds[2];
+                EXPECT_EQ(market.bars.back().open_equity, want);
+            }
+}
+
 } // namespace
