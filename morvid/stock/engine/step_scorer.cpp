@@ -104,16 +104,24 @@ constexpr unsigned EVENT_REBASE = 1u << L;        // a re-base bar
 constexpr unsigned EVENT_SETTLES = 1u << (L + 1); // a new year starts
 static_assert(L + 2 <= 16, "a bar's events are 16 bits");
 
+// What the levels of the lanes with a divisor are made from: the prices and each lane's N.
+struct LevelSource {
+    const double* prices; // per bar
+    const double* n_of;   // per lane
+};
+
 // What the walk needs of one code and one group of lanes.
 struct Walk {
-    const double* levels;        // L per bar
+    double* levels;              // L per bar, made up to made[lane] of each group
     const std::int32_t* trade;   // per bar
     const std::uint16_t* events; // per bar
     int count;
     int first;                 // the first bar any lane leaves neutral on
     const double* entry_state; // per lane
     const double* entry_swing; // per lane: the extreme of the swing its first turn found
-    Book* books;               // per lane
+    LevelSource levels_from;
+    const int* made; // per group, at its first lane: how many bars' levels are made
+    Book* books;     // per lane
     // Out, per lane: the state and thirds at the end, the change of the last bar still to trade.
     double* state;
     double* thirds;
@@ -319,12 +327,22 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
     const int used = (n + side_by_side - 1) / side_by_side * side_by_side;
 
     // The levels of every lane: one N-th of the price side by side, the band steps lane by lane.
+    // A group of lanes that all have a divisor starts with its first bar's level only: the first
+    // turns' pass and the walk make the rest as they go. A group with a band lane has its levels
+    // made whole first.
     const int count = this->count();
     levels_.resize(static_cast<std::size_t>(count) * L);
     double n_of[L];
     for (int k = 0; k < L; ++k)
         n_of[k] = divisor[k] > 0 ? divisor[k] : 1;
-    for (int k = 0; k < used; k += side_by_side)
+    int made[L] = {};
+    for (int k = 0; k < used; k += side_by_side) {
+        const bool banded = std::any_of(divisor + k, divisor + k + side_by_side, [](int d) { return d <= 0; });
+        made[k] = banded ? count : 1;
+        if (!banded) {
+            std::fill(levels_.begin() + k, levels_.begin() + k + side_by_side, LEVEL_ORIGIN);
+            continue;
+        }
         switch (side_by_side) {
 #if defined(__x86_64__)
         case 8:
@@ -341,27 +359,33 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
             plain::Levels(prices_.data(), count, n_of, levels_.data(), k);
             break;
         }
+    }
     for (int k = 0; k < used; ++k)
         if (divisor[k] <= 0) ConvertBandLevels(prices_, steps[k], levels_.data() + k, L);
 
     int entry[L];
     double entry_state[L] = {}, entry_swing[L] = {};
     thread_local SwingChains chains[L];
+    const LevelSource source{prices_.data(), n_of};
     for (int k = 0; k < used; k += side_by_side)
         switch (side_by_side) {
 #if defined(__x86_64__)
         case 8:
-            wide::FirstTurns(levels_.data(), marks_.data(), count, chains, k, entry, entry_state, entry_swing);
+            wide::FirstTurns(levels_.data(), source, made[k], marks_.data(), count, chains, k, entry, entry_state,
+                             entry_swing);
             break;
         case 4:
-            quad::FirstTurns(levels_.data(), marks_.data(), count, chains, k, entry, entry_state, entry_swing);
+            quad::FirstTurns(levels_.data(), source, made[k], marks_.data(), count, chains, k, entry, entry_state,
+                             entry_swing);
             break;
         case 2:
-            pair::FirstTurns(levels_.data(), marks_.data(), count, chains, k, entry, entry_state, entry_swing);
+            pair::FirstTurns(levels_.data(), source, made[k], marks_.data(), count, chains, k, entry, entry_state,
+                             entry_swing);
             break;
 #endif
         default:
-            plain::FirstTurns(levels_.data(), marks_.data(), count, chains, k, entry, entry_state, entry_swing);
+            plain::FirstTurns(levels_.data(), source, made[k], marks_.data(), count, chains, k, entry, entry_state,
+                              entry_swing);
             break;
         }
     int first = count;
@@ -380,9 +404,14 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
         if (entry[k] < count) events_[static_cast<std::size_t>(entry[k])] |= static_cast<std::uint16_t>(1u << k);
     double state[L] = {}, thirds[L] = {}, pending_state[L] = {}, pending_thirds[L] = {};
     bool pending[L] = {};
-    const Walk walk{levels_.data(), trade_prices_.data(), events_.data(), count, first,
-                    entry_state,    entry_swing,          books,          state, thirds,
-                    pending_state,  pending_thirds,       pending};
+    const Walk walk{levels_.data(), trade_prices_.data(),
+                    events_.data(), count,
+                    first,          entry_state,
+                    entry_swing,    source,
+                    made,           books,
+                    state,          thirds,
+                    pending_state,  pending_thirds,
+                    pending};
     for (int k = 0; k < used; k += side_by_side)
         switch (side_by_side) {
 #if defined(__x86_64__)
