@@ -301,9 +301,9 @@ void PMorvid::TrendStep() {
     const bool yo = state_ == STATE_YO;
     std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
     bars_since_turn_ += 1;
-    TrackTrendMove();
-    TrackNewExtreme();
-    TrackCounterMove();
+    TrackTrendMove(s);
+    TrackNewExtreme(s);
+    TrackCounterMove(s);
     if (s * cur_ < s * counter_extreme_) counter_extreme_ = cur_;
     if (pending_base42_ > 0 && in_counter_move_ == 0) {
         base42_ = pending_base42_;
@@ -316,7 +316,7 @@ void PMorvid::TrendStep() {
         flags |= yo ? TURN_IN_AGAIN_42 : TURN_YO_AGAIN_42;
     if (rules::FortyTwoRuleDue(s, cur_, base42_, extreme_, bars_since_turn_, big_move_))
         flags |= yo ? TURN_IN_42 : TURN_YO_42;
-    CheckNormalRule();
+    CheckNormalRule(s, flags);
 
     flags = ResolveTurn(flags);
     if (flags & (yo ? SIG_TURN_IN : SIG_TURN_YO)) {
@@ -324,7 +324,7 @@ void PMorvid::TrendStep() {
         Enter(yo ? STATE_IN : STATE_YO);
         thirds_ = (flags & SIG_AGAIN) ? 2 : 1;
     } else {
-        AddAndClose();
+        AddAndClose(s, flags);
     }
 }
 
