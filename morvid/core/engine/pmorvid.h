@@ -81,6 +81,8 @@ struct TrendTracking {
     void TrackCounterMove(double s);
     void CheckNormalRule(double s, std::uint32_t& flags);
     void AddAndClose(double s, std::uint32_t& flags);
+    // Entering yo or in at the turn bar, whose flags name the turn's rule.
+    void EnterTrend(int state, std::uint32_t flags);
 
     std::uint8_t thirds_ = 0;
     int bar_ = 0;
@@ -247,6 +249,31 @@ inline void TrendTracking::CheckNormalRule(double s, std::uint32_t& flags) {
     counter_depth_ = s * (counter_start_ - cur_);
     if (rules::NormalRuleDue(s, cur_, last_counter_end_, last_counter_depth_, counter_depth_))
         flags |= s > 0 ? TURN_IN_NORMAL : TURN_YO_NORMAL;
+}
+
+inline void TrendTracking::EnterTrend(int state, std::uint32_t flags) {
+    // The turn's own rule arms its repeated form, watching the level the candidate kept.
+    again_normal_watch_ = (flags & SIG_RULE_NORMAL) ? 1 : 0;
+    again_normal_level_ = again_normal_watch_ ? again_normal_candidate_ : 0;
+    again42_watch_ = (flags & SIG_RULE_42) ? 1 : 0;
+    again42_level_ = again42_watch_ ? again42_candidate_ : 0;
+    again_normal_candidate_ = again42_candidate_ = cur_;
+    state_ = state;
+    in_counter_move_ = 0;
+    trend_run_ = 1;
+    base42_ = pending_base42_ = 0;
+    bars_since_turn_ = 1;
+    extreme_ = cur_;
+    prev_extreme_ = prev_;
+    prev_prev_extreme_ = 0;
+    add_reference_ = cur_;
+    counter_extreme_ = prev_;
+    big_move_ = 0;
+    last_counter_depth_ = 0;
+    moves_[0] = Side() * (cur_ - prev_);
+    moves_[1] = moves_[2] = 0;
+    move_prices_[0] = cur_;
+    move_prices_[1] = move_prices_[2] = 0;
 }
 
 // Run only when the bar did not turn.

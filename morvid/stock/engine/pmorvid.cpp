@@ -100,12 +100,6 @@ void PMorvid::StockNeutralStep() {
     watch_.low_after_turn = 0;
 }
 
-void PMorvid::StockEnter(int state) {
-    Enter(state);
-    watch_.turn_bar_moved = state == STATE_YO ? prev_ < cur_ : prev_ > cur_;
-    watch_.low_after_turn = 0;
-}
-
 // The yo step (Yo) and its mirror, the in step, on a copy of the tracking held in locals: the
 // bar's flags up to the turn decision (levels times the side, as the shared engine; the side is
 // a constant here, so the products fold into plain comparisons).
@@ -150,33 +144,30 @@ template <bool Yo> [[gnu::always_inline]] inline std::uint32_t PMorvid::TrendFla
     return flags;
 }
 
-// The bars from `bar` on while the state stays yo (Yo) or in and no re-base bar comes: the
-// tracking is stepped in locals and stored back before the bar that leaves this loop (a turn
-// is taken here, on the fields, as it is rare). The bar to go on from.
-template <bool Yo> int PMorvid::TrendRun(int bar) {
+// The bars from `bar` on while the state stays yo (Yo) or in, up to a turn (taken here), a
+// re-base bar or the end: the bar to go on from.
+template <bool Yo> [[gnu::always_inline]] inline int PMorvid::TrendSteps(TrendTracking& t, Watch& w, int bar) {
     constexpr double s = Yo ? 1.0 : -1.0;
-    constexpr int state = Yo ? STATE_YO : STATE_IN;
+    constexpr int state = Yo ? STATE_YO : STATE_IN, other = Yo ? STATE_IN : STATE_YO;
     const double* levels = levels_.data();
     const std::int8_t* marks = marks_.data();
     std::uint32_t* flag_array = flags_.data();
     std::uint8_t* state_bytes = state_bytes_.data();
     const int count = count_;
-    TrendTracking t = *this;
-    Watch w = watch_;
     for (; bar < count && marks[bar] == 0; ++bar) {
         t.cur_ = levels[bar];
         t.first_extreme_on_bar_ = 0;
         std::uint32_t flags = TrendFlags<Yo>(t, w);
         if (flags & (Yo ? SIG_TURN_IN : SIG_TURN_YO)) {
-            t.bar_ = bar;
-            static_cast<TrendTracking&>(*this) = t;
-            watch_ = w;
             flag_array[bar] = flags;
-            if ((flags & SIG_AGAIN) && (flags & SIG_RULE_NORMAL)) again_normal_candidate_ = extreme_;
-            StockEnter(Yo ? STATE_IN : STATE_YO);
-            thirds_ = (flags & SIG_AGAIN) ? 2 : 1;
-            state_bytes[bar] = static_cast<std::uint8_t>(state_ * 16 + (thirds_ & 15));
-            prev_ = cur_;
+            if ((flags & SIG_AGAIN) && (flags & SIG_RULE_NORMAL)) t.again_normal_candidate_ = t.extreme_;
+            t.EnterTrend(other, flags);
+            // The stock entry's own fields.
+            w.turn_bar_moved = Yo ? t.prev_ > t.cur_ : t.prev_ < t.cur_;
+            w.low_after_turn = 0;
+            t.thirds_ = (flags & SIG_AGAIN) ? 2 : 1;
+            state_bytes[bar] = static_cast<std::uint8_t>(other * 16 + (t.thirds_ & 15));
+            t.prev_ = t.cur_;
             return bar + 1;
         }
         t.AddAndClose(s, flags);
@@ -184,6 +175,19 @@ template <bool Yo> int PMorvid::TrendRun(int bar) {
         state_bytes[bar] = static_cast<std::uint8_t>(state * 16 + (t.thirds_ & 15));
         t.prev_ = t.cur_;
     }
+    return bar;
+}
+
+// The trend bars from `bar` on, through its turns, up to a re-base bar or the end: the
+// tracking is stepped in locals, copied in here and stored back when done. The bar to go on
+// from.
+int PMorvid::TrendRun(int bar) {
+    const std::int8_t* marks = marks_.data();
+    const int count = count_;
+    TrendTracking t = *this;
+    Watch w = watch_;
+    while (bar < count && marks[bar] == 0)
+        bar = t.state_ == STATE_YO ? TrendSteps<true>(t, w, bar) : TrendSteps<false>(t, w, bar);
     t.bar_ = bar;
     static_cast<TrendTracking&>(*this) = t;
     watch_ = w;
@@ -218,10 +222,8 @@ int PMorvid::Run() {
     const int count = count_;
     int bar = 0;
     while (bar < count) {
-        if (marks_[static_cast<std::size_t>(bar)] == 0 && state_ == STATE_YO)
-            bar = TrendRun<true>(bar);
-        else if (marks_[static_cast<std::size_t>(bar)] == 0 && state_ == STATE_IN)
-            bar = TrendRun<false>(bar);
+        if (marks_[static_cast<std::size_t>(bar)] == 0 && state_ != STATE_NEUTRAL)
+            bar = TrendRun(bar);
         else
             OtherBar(bar++);
     }
