@@ -7,7 +7,6 @@
 #include "core/engine/signal_flags.h"
 #include "core/engine/trend_rules.h"
 
-#include <bit>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -59,12 +58,6 @@ int FindEarlierSwing(const double* x, const std::int8_t* m, int count, int direc
         }
         j = h;
     }
-}
-
-// c ? a : b as bit operations, which the compiler leaves without a branch.
-inline double Pick(bool c, double a, double b) {
-    const std::uint64_t mask = 0 - static_cast<std::uint64_t>(c);
-    return std::bit_cast<double>((std::bit_cast<std::uint64_t>(a) & mask) | (std::bit_cast<std::uint64_t>(b) & ~mask));
 }
 
 // What the method's steps carry from one bar to the next. An engine's loop may step a copy of
@@ -187,20 +180,15 @@ protected:
 
 // The trend bar's moves, the 42 rule's pending base and the big move.
 inline void TrendTracking::TrackTrendMove(double s) {
-    // The bar's direction follows the prices, which no branch predictor guesses: the moves
-    // shift, the run counts and the 42 rule's base moves on a trend bar by selects.
-    const bool trend_bar = s * prev_ < s * cur_;
-    const double move = s * (cur_ - prev_);
-    moves_[2] = Pick(trend_bar, moves_[1], moves_[2]);
-    move_prices_[2] = Pick(trend_bar, move_prices_[1], move_prices_[2]);
-    moves_[1] = Pick(trend_bar, moves_[0], moves_[1]);
-    move_prices_[1] = Pick(trend_bar, move_prices_[0], move_prices_[1]);
-    moves_[0] = Pick(trend_bar, move, moves_[0]);
-    move_prices_[0] = Pick(trend_bar, cur_, move_prices_[0]);
-    trend_run_ = (trend_run_ + 1) & -static_cast<int>(trend_bar);
-    // The 42 rule measures from the level two trend bars back.
-    pending_base42_ = Pick(trend_bar & (trend_run_ >= 2), rules::TwoTrendBarsBack(s, cur_, moves_), pending_base42_);
-    big_move_ |= trend_bar & rules::BigMove(s, cur_, counter_extreme_);
+    if (s * prev_ < s * cur_) {
+        rules::PushTrendMove(moves_, move_prices_, s * (cur_ - prev_), cur_);
+        trend_run_ += 1;
+        // The 42 rule measures from the level two trend bars back.
+        if (trend_run_ >= 2) pending_base42_ = rules::TwoTrendBarsBack(s, cur_, moves_);
+        if (rules::BigMove(s, cur_, counter_extreme_)) big_move_ = 1;
+    } else {
+        trend_run_ = 0;
+    }
 }
 
 // A new extreme of the trend. With spare set (the stock rules' turn bar that already moved
