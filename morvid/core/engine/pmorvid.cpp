@@ -192,7 +192,7 @@ void PMorvid::ResetTracking() {
     again_normal_candidate_ = again42_candidate_ = 0;
     std::fill(std::begin(moves_), std::end(moves_), 0.0);
     std::fill(std::begin(move_prices_), std::end(move_prices_), 0.0);
-    add_reference_ = counter_depth_ = 0;
+    add_reference_ = 0;
 }
 
 int PMorvid::Run() {

@@ -109,7 +109,6 @@ struct TrendTracking {
     double moves_[3] = {};
     double move_prices_[3] = {};
     double add_reference_ = 0;
-    double counter_depth_ = 0;
 };
 
 class PMorvid : protected TrendTracking {
@@ -234,8 +233,8 @@ inline void TrendTracking::TrackCounterMove(double s) {
 // The normal rule: a counter-move of more than twice the last one, past its end.
 inline void TrendTracking::CheckNormalRule(double s, std::uint32_t& flags) {
     if (!in_counter_move_) return;
-    counter_depth_ = s * (counter_start_ - cur_);
-    if (rules::NormalRuleDue(s, cur_, last_counter_end_, last_counter_depth_, counter_depth_))
+    const double depth = s * (counter_start_ - cur_);
+    if (rules::NormalRuleDue(s, cur_, last_counter_end_, last_counter_depth_, depth))
         flags |= s > 0 ? TURN_IN_NORMAL : TURN_YO_NORMAL;
 }
 
