@@ -192,7 +192,7 @@ void PMorvid::ResetTracking() {
     again_normal_candidate_ = again42_candidate_ = 0;
     std::fill(std::begin(moves_), std::end(moves_), 0.0);
     std::fill(std::begin(move_prices_), std::end(move_prices_), 0.0);
-    add_reference_ = counter_depth_ = 0;
+    add_reference_ = 0;
 }
 
 int PMorvid::Run() {
@@ -268,29 +268,7 @@ void PMorvid::NeutralStep() {
 
 // Entering yo or in at the turn bar.
 void PMorvid::Enter(int state) {
-    const std::uint32_t flags = flags_[static_cast<std::size_t>(bar_)];
-    // The turn's own rule arms its repeated form, watching the level the candidate kept.
-    again_normal_watch_ = (flags & SIG_RULE_NORMAL) ? 1 : 0;
-    again_normal_level_ = again_normal_watch_ ? again_normal_candidate_ : 0;
-    again42_watch_ = (flags & SIG_RULE_42) ? 1 : 0;
-    again42_level_ = again42_watch_ ? again42_candidate_ : 0;
-    again_normal_candidate_ = again42_candidate_ = cur_;
-    state_ = state;
-    in_counter_move_ = 0;
-    trend_run_ = 1;
-    base42_ = pending_base42_ = 0;
-    bars_since_turn_ = 1;
-    extreme_ = cur_;
-    prev_extreme_ = prev_;
-    prev_prev_extreme_ = 0;
-    add_reference_ = cur_;
-    counter_extreme_ = prev_;
-    big_move_ = 0;
-    last_counter_depth_ = 0;
-    moves_[0] = Side() * (cur_ - prev_);
-    moves_[1] = moves_[2] = 0;
-    move_prices_[0] = cur_;
-    move_prices_[1] = move_prices_[2] = 0;
+    EnterTrend(state, flags_[static_cast<std::size_t>(bar_)]);
 }
 
 // The yo step, and the in step as its mirror image: every level is multiplied by the side
@@ -301,9 +279,9 @@ void PMorvid::TrendStep() {
     const bool yo = state_ == STATE_YO;
     std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
     bars_since_turn_ += 1;
-    TrackTrendMove();
-    TrackNewExtreme();
-    TrackCounterMove();
+    TrackTrendMove(s);
+    TrackNewExtreme(s);
+    TrackCounterMove(s);
     if (s * cur_ < s * counter_extreme_) counter_extreme_ = cur_;
     if (pending_base42_ > 0 && in_counter_move_ == 0) {
         base42_ = pending_base42_;
@@ -316,7 +294,7 @@ void PMorvid::TrendStep() {
         flags |= yo ? TURN_IN_AGAIN_42 : TURN_YO_AGAIN_42;
     if (rules::FortyTwoRuleDue(s, cur_, base42_, extreme_, bars_since_turn_, big_move_))
         flags |= yo ? TURN_IN_42 : TURN_YO_42;
-    CheckNormalRule();
+    CheckNormalRule(s, flags);
 
     flags = ResolveTurn(flags);
     if (flags & (yo ? SIG_TURN_IN : SIG_TURN_YO)) {
@@ -324,7 +302,7 @@ void PMorvid::TrendStep() {
         Enter(yo ? STATE_IN : STATE_YO);
         thirds_ = (flags & SIG_AGAIN) ? 2 : 1;
     } else {
-        AddAndClose();
+        AddAndClose(s, flags);
     }
 }
 

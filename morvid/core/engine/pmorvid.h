@@ -60,7 +60,58 @@ int FindEarlierSwing(const double* x, const std::int8_t* m, int count, int direc
     }
 }
 
-class PMorvid {
+// What the method's steps carry from one bar to the next. An engine's loop may step a copy of
+// it held in locals, which the compiler keeps in registers, and store it back when done.
+struct TrendTracking {
+    // +1 in yo, -1 in in: the direction of the trend.
+    double Side() const { return state_ == STATE_IN ? -1.0 : 1.0; }
+
+    // Pieces of the trend step that the stock engine's rules share, on the side s (Side(); a
+    // loop that knows its side passes it as a constant, which the compiler folds away). The
+    // checks add their signals to the bar's flags.
+    void TrackTrendMove(double s);
+    void TrackNewExtreme(double s, int* spare = nullptr);
+    void TrackCounterMove(double s);
+    void CheckNormalRule(double s, std::uint32_t& flags);
+    void AddAndClose(double s, std::uint32_t& flags);
+    // Entering yo or in at the turn bar, whose flags name the turn's rule.
+    void EnterTrend(int state, std::uint32_t flags);
+
+    std::uint8_t thirds_ = 0;
+    int bar_ = 0;
+    int state_ = STATE_NEUTRAL;
+    int in_counter_move_ = 0;
+    int first_extreme_on_bar_ = 0;
+    int trend_run_ = 0;
+    double base42_ = 0;
+    double pending_base42_ = 0;
+    int again_normal_watch_ = 0;
+    int again42_watch_ = 0;
+    int bars_since_turn_ = 0;
+    double search_extreme_ = 0;
+    double search_swing_end_ = 0;
+    double search_swing_ = 0;
+    double run_start_ = 0;
+    double cur_ = 0;
+    double prev_ = 0;
+    double extreme_ = 0;
+    double prev_extreme_ = 0;
+    double prev_prev_extreme_ = 0;
+    double again_normal_level_ = 0;
+    double again42_level_ = 0;
+    double counter_extreme_ = 0;
+    int big_move_ = 0;
+    double last_counter_depth_ = 0;
+    double counter_start_ = 0;
+    double last_counter_end_ = 0;
+    double again_normal_candidate_ = 0;
+    double again42_candidate_ = 0;
+    double moves_[3] = {};
+    double move_prices_[3] = {};
+    double add_reference_ = 0;
+};
+
+class PMorvid : protected TrendTracking {
 public:
     PMorvid() = default;
     PMorvid(const PMorvid&) = delete;
@@ -111,52 +162,11 @@ protected:
     void NeutralStep();
     void Enter(int state);
     void TrendStep();
-    // Pieces of the trend step that the stock engine's rules share.
-    void TrackTrendMove();
-    void TrackNewExtreme(int* spare = nullptr);
-    void TrackCounterMove();
-    void CheckNormalRule();
-    void AddAndClose();
-    // +1 in yo, -1 in in: the direction of the trend.
-    double Side() const { return state_ == STATE_IN ? -1.0 : 1.0; }
 
     int divisor_ = 0;
     double upper_step_ = 0;
     double lower_step_ = 0;
     int ref_price_ = 0;
-    std::uint8_t thirds_ = 0;
-    int bar_ = 0;
-    int state_ = STATE_NEUTRAL;
-    int in_counter_move_ = 0;
-    int first_extreme_on_bar_ = 0;
-    int trend_run_ = 0;
-    double base42_ = 0;
-    double pending_base42_ = 0;
-    int again_normal_watch_ = 0;
-    int again42_watch_ = 0;
-    int bars_since_turn_ = 0;
-    double search_extreme_ = 0;
-    double search_swing_end_ = 0;
-    double search_swing_ = 0;
-    double run_start_ = 0;
-    double cur_ = 0;
-    double prev_ = 0;
-    double extreme_ = 0;
-    double prev_extreme_ = 0;
-    double prev_prev_extreme_ = 0;
-    double again_normal_level_ = 0;
-    double again42_level_ = 0;
-    double counter_extreme_ = 0;
-    int big_move_ = 0;
-    double last_counter_depth_ = 0;
-    double counter_start_ = 0;
-    double last_counter_end_ = 0;
-    double again_normal_candidate_ = 0;
-    double again42_candidate_ = 0;
-    double moves_[3] = {};
-    double move_prices_[3] = {};
-    double add_reference_ = 0;
-    double counter_depth_ = 0;
     int count_ = 0;
     std::vector<double> levels_;
     std::vector<std::uint32_t> flags_;
@@ -168,8 +178,7 @@ protected:
 // engine's step compiles them into its own.
 
 // The trend bar's moves, the 42 rule's pending base and the big move.
-inline void PMorvid::TrackTrendMove() {
-    const double s = Side();
+inline void TrendTracking::TrackTrendMove(double s) {
     if (s * prev_ < s * cur_) {
         rules::PushTrendMove(moves_, move_prices_, s * (cur_ - prev_), cur_);
         trend_run_ += 1;
@@ -183,8 +192,8 @@ inline void PMorvid::TrackTrendMove() {
 
 // A new extreme of the trend. With spare set (the stock rules' turn bar that already moved
 // the new way) a later extreme spends the spare instead of ending the repeated 42 watch.
-inline void PMorvid::TrackNewExtreme(int* spare) {
-    if (!(Side() * cur_ > Side() * extreme_)) return;
+inline void TrendTracking::TrackNewExtreme(double s, int* spare) {
+    if (!(s * cur_ > s * extreme_)) return;
     if (prev_prev_extreme_ != 0) {
         if (spare && *spare)
             *spare = 0;
@@ -202,8 +211,7 @@ inline void PMorvid::TrackNewExtreme(int* spare) {
 }
 
 // The adds' reference, the counter-move's start and end, and the candidates following cur.
-inline void PMorvid::TrackCounterMove() {
-    const double s = Side();
+inline void TrendTracking::TrackCounterMove(double s) {
     if (s * add_reference_ < s * cur_) add_reference_ = cur_;
     if (s * prev_ > s * cur_ && in_counter_move_ == 0) {
         in_counter_move_ = 1;
@@ -223,18 +231,40 @@ inline void PMorvid::TrackCounterMove() {
 }
 
 // The normal rule: a counter-move of more than twice the last one, past its end.
-inline void PMorvid::CheckNormalRule() {
-    const double s = Side();
+inline void TrendTracking::CheckNormalRule(double s, std::uint32_t& flags) {
     if (!in_counter_move_) return;
-    counter_depth_ = s * (counter_start_ - cur_);
-    if (rules::NormalRuleDue(s, cur_, last_counter_end_, last_counter_depth_, counter_depth_))
-        flags_[static_cast<std::size_t>(bar_)] |= state_ == STATE_YO ? TURN_IN_NORMAL : TURN_YO_NORMAL;
+    const double depth = s * (counter_start_ - cur_);
+    if (rules::NormalRuleDue(s, cur_, last_counter_end_, last_counter_depth_, depth))
+        flags |= s > 0 ? TURN_IN_NORMAL : TURN_YO_NORMAL;
+}
+
+inline void TrendTracking::EnterTrend(int state, std::uint32_t flags) {
+    // The turn's own rule arms its repeated form, watching the level the candidate kept.
+    again_normal_watch_ = (flags & SIG_RULE_NORMAL) ? 1 : 0;
+    again_normal_level_ = again_normal_watch_ ? again_normal_candidate_ : 0;
+    again42_watch_ = (flags & SIG_RULE_42) ? 1 : 0;
+    again42_level_ = again42_watch_ ? again42_candidate_ : 0;
+    again_normal_candidate_ = again42_candidate_ = cur_;
+    state_ = state;
+    in_counter_move_ = 0;
+    trend_run_ = 1;
+    base42_ = pending_base42_ = 0;
+    bars_since_turn_ = 1;
+    extreme_ = cur_;
+    prev_extreme_ = prev_;
+    prev_prev_extreme_ = 0;
+    add_reference_ = cur_;
+    counter_extreme_ = prev_;
+    big_move_ = 0;
+    last_counter_depth_ = 0;
+    moves_[0] = Side() * (cur_ - prev_);
+    moves_[1] = moves_[2] = 0;
+    move_prices_[0] = cur_;
+    move_prices_[1] = move_prices_[2] = 0;
 }
 
 // Run only when the bar did not turn.
-inline void PMorvid::AddAndClose() {
-    const double s = Side();
-    std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
+inline void TrendTracking::AddAndClose(double s, std::uint32_t& flags) {
     if (in_counter_move_) {
         // Thirds are added into a counter-move, never closed during one.
         if (prev_prev_extreme_ != 0 && thirds_ < 3 && rules::AddDue(s, add_reference_, cur_)) {

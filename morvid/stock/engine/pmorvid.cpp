@@ -91,100 +91,141 @@ void PMorvid::ConvertBandSteps(std::span<const double> prices) {
     ConvertBandLevels(prices, band_steps_, levels_.data(), 1);
 }
 
-inline void PMorvid::StockNeutralStep() {
+void PMorvid::StockNeutralStep() {
     const int before = state_;
     NeutralStep();
     if (state_ == before) return;
     // The shared step entered the trend; the stock entry adds its own fields.
-    turn_bar_moved_ = state_ == STATE_YO ? prev_ < cur_ : prev_ > cur_;
-    low_after_turn_ = 0;
+    watch_.turn_bar_moved = state_ == STATE_YO ? prev_ < cur_ : prev_ > cur_;
+    watch_.low_after_turn = 0;
 }
 
-void PMorvid::StockEnter(int state) {
-    Enter(state);
-    turn_bar_moved_ = state == STATE_YO ? prev_ < cur_ : prev_ > cur_;
-    low_after_turn_ = 0;
-}
-
-// The yo step and its mirror, the in step (levels times the side, as the shared engine).
-[[gnu::always_inline]] inline void PMorvid::StockTrendStep() {
-    const double s = Side();
-    const bool yo = state_ == STATE_YO;
-    std::uint32_t& flags = flags_[static_cast<std::size_t>(bar_)];
-    bars_since_turn_ += 1;
-    TrackTrendMove();
-    TrackNewExtreme(&turn_bar_moved_);
-    TrackCounterMove();
-    if (s * cur_ < s * counter_extreme_ && !big_move_) counter_extreme_ = low_after_turn_ = cur_;
+// The yo step (Yo) and its mirror, the in step, on a copy of the tracking held in locals: the
+// bar's flags up to the turn decision (levels times the side, as the shared engine; the side is
+// a constant here, so the products fold into plain comparisons).
+template <bool Yo> [[gnu::always_inline]] inline std::uint32_t PMorvid::TrendFlags(TrendTracking& t, Watch& w) {
+    constexpr double s = Yo ? 1.0 : -1.0;
+    std::uint32_t flags = 0;
+    t.bars_since_turn_ += 1;
+    t.TrackTrendMove(s);
+    t.TrackNewExtreme(s, &w.turn_bar_moved);
+    t.TrackCounterMove(s);
+    const double cur = t.cur_;
+    if (s * cur < s * t.counter_extreme_ && !t.big_move_) t.counter_extreme_ = w.low_after_turn = cur;
     // pendingBase42 stays set: lowAfterTurn may still move it to base42Saved.
-    if (pending_base42_ > 0 && in_counter_move_ == 0) base42_ = pending_base42_;
-    if (low_after_turn_ > 0 && s * low_after_turn_ < s * cur_) {
-        low_after_turn_ = cur_;
-        if (pending_base42_ > 0) {
-            base42_saved_ = pending_base42_;
-            pending_base42_ = 0;
+    if (t.pending_base42_ > 0 && t.in_counter_move_ == 0) t.base42_ = t.pending_base42_;
+    if (w.low_after_turn > 0 && s * w.low_after_turn < s * cur) {
+        w.low_after_turn = cur;
+        if (t.pending_base42_ > 0) {
+            w.base42_saved = t.pending_base42_;
+            t.pending_base42_ = 0;
         }
     }
 
-    const std::uint32_t to_other = yo ? SIG_TURN_IN : SIG_TURN_YO;
-    if (again_normal_watch_ && in_counter_move_ && rules::Beyond(s, cur_, again_normal_level_, 3))
+    constexpr std::uint32_t to_other = Yo ? SIG_TURN_IN : SIG_TURN_YO;
+    if (t.again_normal_watch_ && t.in_counter_move_ && rules::Beyond(s, cur, t.again_normal_level_, 3))
         flags |= to_other | SIG_AGAIN | SIG_AGAIN_NORMAL;
-    if (again42_watch_ && in_counter_move_ && again42_level_ > 0 && rules::Beyond(s, cur_, again42_level_, 3))
+    if (t.again42_watch_ && t.in_counter_move_ && t.again42_level_ > 0 && rules::Beyond(s, cur, t.again42_level_, 3))
         flags |= to_other | SIG_AGAIN | SIG_AGAIN_42;
-    if (low_after_turn_ > 0 && bars_since_turn_ < 36) {
-        if (rules::FortyTwoRuleDue(s, cur_, base42_saved_, low_after_turn_, bars_since_turn_, big_move_)) {
-            flags |= yo ? TURN_IN_42 : TURN_YO_42;
-            again42_candidate_ = low_after_turn_;
+    if (w.low_after_turn > 0 && t.bars_since_turn_ < 36) {
+        if (rules::FortyTwoRuleDue(s, cur, w.base42_saved, w.low_after_turn, t.bars_since_turn_, t.big_move_)) {
+            flags |= Yo ? TURN_IN_42 : TURN_YO_42;
+            t.again42_candidate_ = w.low_after_turn;
         }
-    } else if (rules::FortyTwoRuleDue(s, cur_, base42_, extreme_, bars_since_turn_, big_move_)) {
-        flags |= yo ? TURN_IN_42 : TURN_YO_42;
+    } else if (rules::FortyTwoRuleDue(s, cur, t.base42_, t.extreme_, t.bars_since_turn_, t.big_move_)) {
+        flags |= Yo ? TURN_IN_42 : TURN_YO_42;
     }
-    CheckNormalRule();
+    t.CheckNormalRule(s, flags);
 
     // A plain turn wins over a repeat; a lone repeat then gets its rule bit.
     if ((flags & SIG_TURN_PLAIN) && (flags & SIG_AGAIN)) flags &= ~(SIG_AGAIN | SIG_AGAIN_42 | SIG_AGAIN_NORMAL);
     if (flags & SIG_AGAIN_42) flags |= SIG_RULE_42;
     if (flags & SIG_AGAIN_NORMAL) flags |= SIG_RULE_NORMAL;
-
-    if (flags & to_other) {
-        if ((flags & SIG_AGAIN) && (flags & SIG_RULE_NORMAL)) again_normal_candidate_ = extreme_;
-        StockEnter(yo ? STATE_IN : STATE_YO);
-        thirds_ = (flags & SIG_AGAIN) ? 2 : 1;
-    } else {
-        AddAndClose();
-    }
+    return flags;
 }
 
-// The steps above compile into this loop: one bar costs no call.
+// The bars from `bar` on while the state stays yo (Yo) or in, up to a turn (taken here), a
+// re-base bar or the end: the bar to go on from.
+template <bool Yo> [[gnu::always_inline]] inline int PMorvid::TrendSteps(TrendTracking& t, Watch& w, int bar) {
+    constexpr double s = Yo ? 1.0 : -1.0;
+    constexpr int state = Yo ? STATE_YO : STATE_IN, other = Yo ? STATE_IN : STATE_YO;
+    const double* levels = levels_.data();
+    const std::int8_t* marks = marks_.data();
+    std::uint32_t* flag_array = flags_.data();
+    std::uint8_t* state_bytes = state_bytes_.data();
+    const int count = count_;
+    for (; bar < count && marks[bar] == 0; ++bar) {
+        t.cur_ = levels[bar];
+        t.first_extreme_on_bar_ = 0;
+        std::uint32_t flags = TrendFlags<Yo>(t, w);
+        if (flags & (Yo ? SIG_TURN_IN : SIG_TURN_YO)) {
+            flag_array[bar] = flags;
+            if ((flags & SIG_AGAIN) && (flags & SIG_RULE_NORMAL)) t.again_normal_candidate_ = t.extreme_;
+            t.EnterTrend(other, flags);
+            // The stock entry's own fields.
+            w.turn_bar_moved = Yo ? t.prev_ > t.cur_ : t.prev_ < t.cur_;
+            w.low_after_turn = 0;
+            t.thirds_ = (flags & SIG_AGAIN) ? 2 : 1;
+            state_bytes[bar] = static_cast<std::uint8_t>(other * 16 + (t.thirds_ & 15));
+            t.prev_ = t.cur_;
+            return bar + 1;
+        }
+        t.AddAndClose(s, flags);
+        flag_array[bar] = flags;
+        state_bytes[bar] = static_cast<std::uint8_t>(state * 16 + (t.thirds_ & 15));
+        t.prev_ = t.cur_;
+    }
+    return bar;
+}
+
+// The trend bars from `bar` on, through its turns, up to a re-base bar or the end: the
+// tracking is stepped in locals, copied in here and stored back when done. The bar to go on
+// from.
+int PMorvid::TrendRun(int bar) {
+    const std::int8_t* marks = marks_.data();
+    const int count = count_;
+    TrendTracking t = *this;
+    Watch w = watch_;
+    while (bar < count && marks[bar] == 0)
+        bar = t.state_ == STATE_YO ? TrendSteps<true>(t, w, bar) : TrendSteps<false>(t, w, bar);
+    t.bar_ = bar;
+    static_cast<TrendTracking&>(*this) = t;
+    watch_ = w;
+    return bar;
+}
+
+void PMorvid::OtherBar(int bar) {
+    bar_ = bar;
+    cur_ = levels_[static_cast<std::size_t>(bar)];
+    first_extreme_on_bar_ = 0;
+    flags_[static_cast<std::size_t>(bar)] = 0;
+    std::uint8_t byte = 0;
+    if (marks_[static_cast<std::size_t>(bar)] != 0) {
+        // A re-base bar keeps the state and thirds; its own state byte stays 0.
+        Rebase();
+        // The levels watched after the turn belong to the prices before the re-base.
+        watch_.low_after_turn = watch_.base42_saved = 0;
+    } else {
+        StockNeutralStep();
+        byte = static_cast<std::uint8_t>(state_ * 16 + (thirds_ & 15));
+    }
+    state_bytes_[static_cast<std::size_t>(bar)] = byte;
+    prev_ = cur_;
+}
+
+// Every bar's flags and state byte are written: none is blanked first.
 int PMorvid::Run() {
     if (levels_.empty()) return 0;
     ResetTracking();
-    turn_bar_moved_ = 0;
-    low_after_turn_ = base42_saved_ = 0;
-    std::fill(flags_.begin(), flags_.end(), 0);
-    std::fill(state_bytes_.begin(), state_bytes_.end(), 0);
+    watch_ = Watch{};
     prev_ = extreme_ = again42_level_ = again_normal_level_ = counter_extreme_ = levels_[0];
-    // The arrays through plain pointers: the state byte written may alias anything.
-    const double* levels = levels_.data();
-    const std::int8_t* marks = marks_.data();
-    std::uint8_t* state_bytes = state_bytes_.data();
     const int count = count_;
-    for (int bar = 0; bar < count; ++bar) {
-        bar_ = bar;
-        cur_ = levels[bar];
-        first_extreme_on_bar_ = 0;
-        if (marks[bar] != 0) {
-            Rebase();
-            // The levels watched after the turn belong to the prices before the re-base.
-            low_after_turn_ = base42_saved_ = 0;
-        } else {
-            if (state_ == STATE_NEUTRAL)
-                StockNeutralStep();
-            else
-                StockTrendStep();
-            state_bytes[bar] = static_cast<std::uint8_t>(state_ * 16 + (thirds_ & 15));
-        }
-        prev_ = cur_;
+    int bar = 0;
+    while (bar < count) {
+        if (marks_[static_cast<std::size_t>(bar)] == 0 && state_ != STATE_NEUTRAL)
+            bar = TrendRun(bar);
+        else
+            OtherBar(bar++);
     }
     bar_ = count;
     return 1;

@@ -44,15 +44,23 @@ public:
     int Run() override;
 
 protected:
+    // The stock rules' own watch after a turn.
+    struct Watch {
+        int turn_bar_moved = 0;
+        double low_after_turn = 0; // 0: none
+        double base42_saved = 0;   // 0: none
+    };
+
     void ConvertBandSteps(std::span<const double> prices);
     void StockNeutralStep();
-    void StockEnter(int state);
-    void StockTrendStep();
+    template <bool Yo> static std::uint32_t TrendFlags(TrendTracking& t, Watch& w);
+    template <bool Yo> int TrendSteps(TrendTracking& t, Watch& w, int bar);
+    int TrendRun(int bar);
+    // A neutral or re-base bar, stepped on the fields.
+    void OtherBar(int bar);
 
     BandSteps band_steps_ = DEFAULT_BAND_STEPS;
-    int turn_bar_moved_ = 0;
-    double low_after_turn_ = 0; // 0: none
-    double base42_saved_ = 0;   // 0: none
+    Watch watch_;
 };
 
 } // namespace morvid::stock
