@@ -59,12 +59,11 @@ std::optional<CRevealer::Line> CRevealer::Scan(int index, const ItemSettings& se
     // One futures engine serves every item of the thread: set up afresh for each, it keeps the
     // room of its tables, which fresh would cost more to clear and touch than a run.
     if (!runner.futures_engine()) runner.UseFuturesEngine();
-    // The contracts' days go to the engine as kept; the scan reads no day table of the run.
-    const ContractLoader loader = [&context, value](std::int32_t month, std::vector<std::int32_t>& dates,
-                                                    std::vector<ContractDay>& days) {
-        return context.chain.LoadDays(context.contract_data, value, month, dates, days);
-    };
-    if (!runner.SetMorvidParamWithDays(step, ToFuturesParameters(settings.params), months, loader)) return std::nullopt;
+    // The contracts' days go to the engine as kept, those the bar table keeps alone; the scan
+    // reads no day table of the run.
+    if (!runner.SetMorvidParamWithDays(step, ToFuturesParameters(settings.params), months,
+                                       context.chain.Reader(context.contract_data, value)))
+        return std::nullopt;
     runner.SetIdentityMap();
     // Only the scan date's line is shown: the texts of the other bars are not written.
     if (!runner.CalcMorvidWithoutTexts(MorvidBarCallback())) return std::nullopt;
