@@ -34,12 +34,13 @@ void CRevealer::Prepare() {
     CBatch::Prepare();
     // Every code's settings are read here, on one thread, for workers that read no settings.
     PAppProfile& profile = host_.profile();
-    // The parameter file is read once for every code.
+    // The parameter file and the step records are read once for every code.
     const PAppProfile::FuturesParamReader params(profile);
+    const PAppProfile::KizamiReader steps(profile);
     settings_.assign(items_.size(), {});
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const int code = OpenValueCode(items_[i]);
-        profile.GetKizami(code, settings_[i].step);
+        steps.Get(code, settings_[i].step);
         settings_[i].params.code = code;
         // A code whose trading parameters cannot be read is refused, as the chart refuses it.
         settings_[i].params_read = params.Get(settings_[i].params);
