@@ -173,6 +173,25 @@ bool PAppProfile::GetKizami(std::int32_t code, PKizami& record) const {
     return read;
 }
 
+PAppProfile::KizamiReader::KizamiReader(const PAppProfile& profile)
+    : profile_(profile),
+      stored_(platform::settings::value_names(platform::Hive::User, profile.profile().key(SECTION_KIZAMI))) {
+    std::sort(stored_.begin(), stored_.end());
+}
+
+bool PAppProfile::KizamiReader::Get(std::int32_t code, PKizami& record) const {
+    // A record set and not yet written wins, and a stored one is read as GetKizami reads it.
+    if (code <= 0 || profile_.FindNode(code) ||
+        std::binary_search(stored_.begin(), stored_.end(), std::to_string(code)))
+        return profile_.GetKizami(code, record);
+    // What GetKizami gives a code without a stored record.
+    PKizamiNode temporary;
+    temporary.code = code;
+    temporary.record.SetCount(1);
+    record.CopyFrom(temporary.record);
+    return false;
+}
+
 bool PAppProfile::SetKizami(std::int32_t code, const PKizami& record, bool save) {
     PKizamiNode* node = FindNode(code);
     if (!node) {

@@ -99,6 +99,18 @@ public:
     void ClearKizamiCache();
     bool ResetAllKizami();
     bool HasKizamiBackup() const { return backup_ != nullptr; }
+    // GetKizami's answers for a batch that asks for every code's: the names of the records
+    // stored are listed when the reader is made, and a code without one is answered without
+    // reading the settings again.
+    class KizamiReader {
+    public:
+        explicit KizamiReader(const PAppProfile& profile);
+        bool Get(std::int32_t code, PKizami& record) const;
+
+    private:
+        const PAppProfile& profile_;
+        std::vector<std::string> stored_; // sorted
+    };
 
     // Trading parameters.
     bool FuturesParamFile(PFuturesParam& param, bool write) const;

@@ -213,6 +213,31 @@ inline __m128i RoundedPrices(__m128 mantissas, float scale, float unit) {
 }
 #endif
 
+// The bar of a traded day's record: each price is its mantissa times the day's power of ten, as
+// the instrument's accessors give it, over the instrument's units.
+inline void ReadBar(const ledra::P4VE& day, float punit, float vunit, DailyBar& bar) {
+    const float pscale = ledra::Stock::spow10(day.pcode());
+#if defined(__SSE2__)
+    // The four prices side by side: the same float steps, one instruction each.
+    // The record's first four fields are the close, low, high and open mantissas, the
+    // bar's first four the open, high, low and close.
+    static_assert(offsetof(ledra::P4VE, close) == 0 && offsetof(ledra::P4VE, low) == 2 &&
+                  offsetof(ledra::P4VE, high) == 4 && offsetof(ledra::P4VE, open) == 6);
+    static_assert(offsetof(DailyBar, open) == 0 && offsetof(DailyBar, high) == 4 && offsetof(DailyBar, low) == 8 &&
+                  offsetof(DailyBar, close) == 12);
+    const __m128i mantissas =
+        _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&day)), _mm_setzero_si128());
+    const __m128i prices = hiashi_rows::RoundedPrices(_mm_cvtepi32_ps(mantissas), pscale, punit);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&bar), _mm_shuffle_epi32(prices, _MM_SHUFFLE(0, 1, 2, 3)));
+#else
+    bar.open = hiashi_rows::Rounded(day.open * pscale / punit);
+    bar.high = hiashi_rows::Rounded(day.high * pscale / punit);
+    bar.low = hiashi_rows::Rounded(day.low * pscale / punit);
+    bar.close = hiashi_rows::Rounded(day.close * pscale / punit);
+#endif
+    bar.volume = hiashi_rows::Rounded(day.volume_mantissa() * ledra::Stock::spow10(day.vcode()) / vunit);
+}
+
 } // namespace hiashi_rows
 
 template <class Row> int PStockHiashiData::ForEachBar(bool by_dates, Row&& row) {
@@ -232,29 +257,7 @@ template <class Row> int PStockHiashiData::ForEachBar(bool by_dates, Row&& row) 
             if (skip != skipped.end() && *skip == p) continue;
         }
         if (stock.is_inbound(p) && stock.is_traded(p)) {
-            // The day's record read once: each price is its mantissa times the day's power of
-            // ten, as the instrument's accessors give it.
-            const ledra::P4VE& day = stock.day(p);
-            const float pscale = ledra::Stock::spow10(day.pcode());
-#if defined(__SSE2__)
-            // The four prices side by side: the same float steps, one instruction each.
-            // The record's first four fields are the close, low, high and open mantissas, the
-            // bar's first four the open, high, low and close.
-            static_assert(offsetof(ledra::P4VE, close) == 0 && offsetof(ledra::P4VE, low) == 2 &&
-                          offsetof(ledra::P4VE, high) == 4 && offsetof(ledra::P4VE, open) == 6);
-            static_assert(offsetof(DailyBar, open) == 0 && offsetof(DailyBar, high) == 4 &&
-                          offsetof(DailyBar, low) == 8 && offsetof(DailyBar, close) == 12);
-            const __m128i mantissas =
-                _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&day)), _mm_setzero_si128());
-            const __m128i prices = hiashi_rows::RoundedPrices(_mm_cvtepi32_ps(mantissas), pscale, punit);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(&bar), _mm_shuffle_epi32(prices, _MM_SHUFFLE(0, 1, 2, 3)));
-#else
-            bar.open = hiashi_rows::Rounded(day.open * pscale / punit);
-            bar.high = hiashi_rows::Rounded(day.high * pscale / punit);
-            bar.low = hiashi_rows::Rounded(day.low * pscale / punit);
-            bar.close = hiashi_rows::Rounded(day.close * pscale / punit);
-#endif
-            bar.volume = hiashi_rows::Rounded(day.volume_mantissa() * ledra::Stock::spow10(day.vcode()) / vunit);
+            hiashi_rows::ReadBar(stock.day(p), punit, vunit, bar);
         } else {
             bar.open = bar.high = bar.low = bar.close = bar.volume = 0;
         }

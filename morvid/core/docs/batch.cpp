@@ -520,13 +520,13 @@ void CBatch::BuildItemList(int selection, int mode) {
             items_.push_back(code);
         break;
     case -2:
-        for (std::uint16_t code : profile.favourites())
-            AddCode(code);
+    case -3: {
+        // The step records are read once for every code.
+        const PAppProfile::KizamiReader steps(profile);
+        for (std::uint16_t code : selection == -2 ? profile.favourites() : tables_->CollectCodes(CODE_KIND_CONTRACTS))
+            AddCode(code, steps);
         break;
-    case -3:
-        for (std::uint16_t code : tables_->CollectCodes(CODE_KIND_CONTRACTS))
-            AddCode(code);
-        break;
+    }
     default: {
         std::int32_t item = selection & 0xFFFF;
         if (mode >= 0 && mode <= 3) item |= mode << 28;
@@ -537,6 +537,15 @@ void CBatch::BuildItemList(int selection, int mode) {
 
 void CBatch::AddCode(int code) {
     host_.profile().GetKizami(code, step_);
+    AddCodeOfStep(code);
+}
+
+void CBatch::AddCode(int code, const PAppProfile::KizamiReader& steps) {
+    steps.Get(code, step_);
+    AddCodeOfStep(code);
+}
+
+void CBatch::AddCodeOfStep(int code) {
     const int mode = step_.mode;
     if (mode == 2 || mode == 3) return;
     if (mode == 1 && (IsFuturesCode(code) || code == -1)) {

@@ -6,6 +6,7 @@
 //   CBatchProgressBar both, started by DoModal, which joins its worker before it returns;
 //   CBatch            a batch over open values that collects one coloured line per item.
 // The progress display is a ProgressHost; HeadlessProgressHost runs it without a window.
+#include "core/data/app_profile.h"
 #include "core/data/stock_hiashi_data.h"
 #include "core/engine/pkizami.h"
 
@@ -250,6 +251,8 @@ public:
     // BuildItemList, Prepare, DoModal; the lines go to the view whatever the result.
     virtual int Execute(TextSink* view, int selection, int mode);
     void AddCode(int code);
+    // The same with the step record read through the batch's reader.
+    void AddCode(int code, const PAppProfile::KizamiReader& steps);
     void CopyLineKeys(std::vector<std::int32_t>& keys) const { keys = line_keys_; }
 
     const std::vector<std::int32_t>& items() const { return items_; }
@@ -259,6 +262,8 @@ public:
 
 protected:
     void AddLine(const std::string& line, std::uint32_t colour, std::int32_t key);
+    // AddCode with the code's step record read into step_.
+    void AddCodeOfStep(int code);
 
     std::vector<std::int32_t> items_;
     std::vector<std::string> lines_;

@@ -7,11 +7,13 @@
 #include "core/data/delivery_time_list.h"
 #include "core/data/string_table.h"
 #include "core/engine/number_format.h"
+#include "core/engine/roll_date.h"
 #include "core/engine/tick_code.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace morvid {
 
@@ -23,32 +25,6 @@ void FuturesTradingDates(DocumentHost& host, int first, int last, std::vector<le
         const ledra::Date d = ledra::Stock::date(p);
         if (d && host.profile().IsFuturesTradingDay(d)) dates.push_back(d);
     }
-}
-
-// The engine's records of the contract a source set without dates is set to, as
-// ContractDayRecords makes them of ReadContractDays' days (month a date code): each day's date
-// is taken as it is read. 0 when it has none.
-int ReadDatedContractRecords(PStockHiashiData& source, std::int32_t month, std::vector<std::int32_t>& dates,
-                             std::vector<ContractDay>& days) {
-    dates.clear();
-    days.clear();
-    // A source whose rows could not be dated gives days that do not line up with their dates.
-    if (!source.IsValid() || source.GetBegin() < 0) return 0;
-    if (source.GetEnd() >= source.GetBegin()) {
-        const auto room = static_cast<std::size_t>(source.GetEnd() - source.GetBegin() + 1);
-        dates.reserve(room);
-        days.reserve(room);
-    }
-    source.ForEachBar(true, [&](int p, const DailyBar& bar) {
-        const ledra::Date date = ledra::Stock::date(p);
-        if (bar.close == 0 || !date) return;
-        days.push_back(ContractDay{0, bar.open, bar.high, bar.low, bar.close, 0, bar.volume, month});
-        dates.push_back(DateCodeOf(date));
-    });
-    const double unit = source.GetPriceScale();
-    for (ContractDay& day : days)
-        day.unit = unit;
-    return dates.empty() ? 0 : 1;
 }
 
 } // namespace
@@ -113,6 +89,7 @@ int FuturesChainReads::Prepare(DocumentHost& host, std::int32_t open_value, cons
                                PStockHiashiData& source, std::vector<ledra::Date>& months,
                                std::vector<ledra::Date>& dates, int& first_position, int& line_count) {
     count_ = 0;
+    other_.held = false;
     if (step.mode != 0)
         return PrepareFuturesRun(host, open_value, step, source, months, dates, first_position, line_count);
     months.clear();
@@ -141,6 +118,7 @@ int FuturesChainReads::Prepare(DocumentHost& host, std::int32_t open_value, cons
     for (std::size_t m = code_months.size(); m-- > 0;) {
         Read& read = reads_[m];
         read.month = code_months[m];
+        read.held = false;
         source.SetOpenValue(WithContractMonth(open_value, read.month), true);
         if (source.IsValid()) {
             rows[m] = {source.GetBegin(), source.GetEnd()};
@@ -148,11 +126,7 @@ int FuturesChainReads::Prepare(DocumentHost& host, std::int32_t open_value, cons
                 terms[m] = {std::max(source.GetBegin(), 0), std::min(source.GetEnd(), ledra::Stock::Days - 1)};
         }
         // A month not kept is read again if it is asked for.
-        read.kept = !outlasted(m);
-        // The dates come with the days, in one pass.
-        read.result = read.kept ? ReadDatedContractRecords(source, DateCode(read.month.year(), read.month.month(), 0),
-                                                           read.dates, read.days)
-                                : 0;
+        if (!outlasted(m)) Hold(source, read);
     }
     count_ = code_months.size();
     months = ChainOfTerms(code_months, terms);
@@ -175,24 +149,178 @@ int FuturesChainReads::Prepare(DocumentHost& host, std::int32_t open_value, cons
     return 1;
 }
 
-int FuturesChainReads::LoadDays(PStockHiashiData& source, std::int32_t open_value, std::int32_t month,
-                                std::vector<std::int32_t>& dates, std::vector<ContractDay>& days) {
+void FuturesChainReads::TakeCalendar() {
+    if (!calendar_codes_.empty()) return;
+    calendar_codes_.resize(ledra::Stock::Days);
+    plain_calendar_ = true;
+    std::int32_t before = 0;
+    for (int p = 0; p < ledra::Stock::Days; ++p) {
+        const std::int32_t code = DateCodeOf(ledra::Stock::date(p));
+        calendar_codes_[static_cast<std::size_t>(p)] = code;
+        if (!code) continue;
+        if (code <= before || !IsValidDateCode(code)) plain_calendar_ = false;
+        before = code;
+    }
+}
+
+template <class Row> void FuturesChainReads::ForEachDay(const Read& read, int from, Row&& row) const {
+    // ForEachBar(true, ..)'s rows that have a close and a date.
+    const std::vector<std::uint16_t>& skipped = *skipped_;
+    auto skip = std::lower_bound(skipped.begin(), skipped.end(), from);
+    const std::int32_t* codes = calendar_codes_.data();
+    DailyBar bar;
+    const int end = read.begin + static_cast<int>(read.records.size());
+    for (int p = from; p < end; ++p) {
+        while (skip != skipped.end() && *skip < p)
+            ++skip;
+        if (skip != skipped.end() && *skip == p) continue;
+        const ledra::P4VE& record = read.records[static_cast<std::size_t>(p - read.begin)];
+        if (record.close == 0xFFFF || record.close == 0) continue;
+        hiashi_rows::ReadBar(record, read.price_unit, read.volume_unit, bar);
+        const std::int32_t date = codes[p];
+        if (bar.close == 0 || !date) continue;
+        if (!row(date, static_cast<const DailyBar&>(bar))) return;
+    }
+}
+
+void FuturesChainReads::Hold(PStockHiashiData& source, Read& read) {
+    read.held = true;
+    read.result = 0;
+    read.made = false;
+    read.first = read.last = 0;
+    read.records.clear();
+    // A source whose rows could not be dated gives days that do not line up with their dates.
+    if (!source.IsValid() || source.GetBegin() < 0) return;
+    TakeCalendar();
+    skipped_ = &source.code_tables().no_trading_positions();
+    const ledra::Stock& stock = source.stock();
+    read.begin = source.GetBegin();
+    const int end = source.GetEnd() + 1;
+    if (stock.is_inbound(read.begin) && stock.is_inbound(end - 1)) {
+        read.records.assign(&stock.day(read.begin), &stock.day(end - 1) + 1);
+    } else {
+        // A row outside the days read is a day not traded.
+        for (int p = read.begin; p < end; ++p)
+            read.records.push_back(stock.is_inbound(p) ? stock.day(p) : ledra::P4VE{});
+    }
+    read.price_unit = stock.price_unit();
+    read.volume_unit = stock.volume_unit();
+    read.unit = ScaleOfPowerCode(stock.index_rec()->pexp);
+    ForEachDay(read, read.begin, [&](std::int32_t, const DailyBar&) {
+        read.result = 1;
+        return false;
+    });
+    // The first and last days a level can be computed from.
+    if (!read.result || !(read.unit > 0) || !std::isfinite(read.unit)) return;
+    if (!plain_calendar_) {
+        // The days made at once and kept as the engine keeps them.
+        read.made = true;
+        read.dates.clear();
+        read.days.clear();
+        const std::int32_t month = DateCode(read.month.year(), read.month.month(), 0);
+        ForEachDay(read, read.begin, [&](std::int32_t date, const DailyBar& bar) {
+            read.days.push_back(ContractDay{read.unit, bar.open, bar.high, bar.low, bar.close, 0, bar.volume, month});
+            read.dates.push_back(date);
+            return true;
+        });
+        CleanContractDays(read.dates, read.days, month);
+        if (!read.dates.empty()) {
+            read.first = read.dates.front();
+            read.last = read.dates.back();
+        }
+        return;
+    }
+    // Over a plain calendar every day with a close above 0 is kept.
+    ForEachDay(read, read.begin, [&](std::int32_t date, const DailyBar& bar) {
+        if (bar.close > 0) read.first = date;
+        return !read.first;
+    });
+    if (!read.first) return;
+    // The last from the end: the rows' last day mostly.
+    for (int from = end; !read.last && from-- > read.begin;)
+        ForEachDay(read, from, [&](std::int32_t date, const DailyBar& bar) {
+            if (bar.close > 0) read.last = date;
+            return false;
+        });
+}
+
+FuturesChainReads::Read& FuturesChainReads::Held(PStockHiashiData& source, std::int32_t open_value,
+                                                 std::int32_t month) {
     // The month as the engine hands it to a MorvidLoader.
     const ledra::Date asked = DateOfCode(DateCode(DateCodeYear(month), DateCodeMonth(month), 1));
-    for (std::size_t m = 0; m < count_; ++m) {
-        Read& read = reads_[m];
-        if (!read.kept || read.month.year() != asked.year() || read.month.month() != asked.month()) continue;
-        // Handed out once: a month asked again is read again, as without the reads kept.
-        read.kept = false;
-        if (!read.result) return 0;
-        dates.swap(read.dates);
-        days.swap(read.days);
-        return 1;
+    auto same_month = [&asked](const Read& read) {
+        return read.month.year() == asked.year() && read.month.month() == asked.month();
+    };
+    Read* read = nullptr;
+    for (std::size_t m = 0; m < count_ && !read; ++m)
+        if (same_month(reads_[m])) read = &reads_[m];
+    if (!read) {
+        read = &other_;
+        if (!same_month(other_)) other_.held = false;
+        other_.month = asked;
     }
-    source.SetOpenValue(WithContractMonth(open_value, asked));
-    ContractDays read;
-    if (!ReadContractDays(source, read)) return 0;
-    return ContractDayRecords(read, month, dates, days);
+    if (!read->held) {
+        source.SetOpenValue(WithContractMonth(open_value, asked), true);
+        Hold(source, *read);
+    }
+    return *read;
+}
+
+int FuturesChainReads::LoadDays(PStockHiashiData& source, std::int32_t open_value, std::int32_t month,
+                                std::vector<std::int32_t>& dates, std::vector<ContractDay>& days) {
+    dates.clear();
+    days.clear();
+    const Read& read = Held(source, open_value, month);
+    if (!read.result) return 0;
+    const double unit = read.unit;
+    ForEachDay(read, read.begin, [&](std::int32_t date, const DailyBar& bar) {
+        days.push_back(ContractDay{unit, bar.open, bar.high, bar.low, bar.close, 0, bar.volume, month});
+        dates.push_back(date);
+        return true;
+    });
+    return dates.empty() ? 0 : 1;
+}
+
+ContractReader FuturesChainReads::Reader(PStockHiashiData& source, std::int32_t open_value) {
+    ContractReader reader;
+    reader.span = [this, &source, open_value](std::int32_t month, std::int32_t& first, std::int32_t& last) {
+        const Read& read = Held(source, open_value, month);
+        first = read.first;
+        last = read.last;
+        return read.first ? 1 : 0;
+    };
+    reader.load = [this, &source, open_value](std::int32_t month, std::int32_t end, std::vector<std::int32_t>& dates,
+                                              std::vector<ContractDay>& days) {
+        const Read& read = Held(source, open_value, month);
+        if (!read.first) return 0;
+        if (read.made) {
+            const auto kept =
+                end ? static_cast<std::size_t>(std::lower_bound(read.dates.begin(), read.dates.end(), end) -
+                                               read.dates.begin())
+                    : read.dates.size();
+            dates.assign(read.dates.begin(), read.dates.begin() + static_cast<std::ptrdiff_t>(kept));
+            days.assign(read.days.begin(), read.days.begin() + static_cast<std::ptrdiff_t>(kept));
+            return kept ? 1 : 0;
+        }
+        // Over a plain calendar the rows' days come in date order, one a date: those before the
+        // end are the first ones.
+        dates.clear();
+        days.clear();
+        dates.reserve(read.records.size());
+        days.reserve(read.records.size());
+        const double unit = read.unit;
+        const std::int32_t last = end ? end : std::numeric_limits<std::int32_t>::max();
+        ForEachDay(read, read.begin, [&](std::int32_t date, const DailyBar& bar) {
+            if (date >= last) return false;
+            if (bar.close > 0) {
+                days.push_back(ContractDay{unit, bar.open, bar.high, bar.low, bar.close, 0, bar.volume, month});
+                dates.push_back(date);
+            }
+            return true;
+        });
+        return dates.empty() ? 0 : 1;
+    };
+    return reader;
 }
 
 int ReadContractDays(PStockHiashiData& source, ContractDays& days) {

@@ -32,33 +32,64 @@ int PrepareFuturesRun(DocumentHost& host, std::int32_t open_value, const PKizami
                       int& line_count);
 
 // A futures run of a batch over many codes, its contracts read once: the chain's listing reads
-// every month of the code, and the run's loader takes the days read then, as the engine's
-// records, instead of reading each chain month again. One serves one batch run, over which the
-// days without futures trading stay as they are.
+// every month of the code, and the run takes the days read then instead of reading each chain
+// month again. The day records are kept as read and made into the engine's days only where the
+// run asks for them: a chain month's days after the next month's roll mostly leave the bar table.
+// One serves one batch run, over which the days without futures trading and the calendar stay as
+// they are.
 class FuturesChainReads {
 public:
     // As PrepareFuturesRun, over the source; the days of the code's months that may be in the
-    // chain are kept for LoadDays.
+    // chain are kept for the reads below.
     int Prepare(DocumentHost& host, std::int32_t open_value, const PKizami& step, PStockHiashiData& source,
                 std::vector<ledra::Date>& months, std::vector<ledra::Date>& dates, int& first_position,
                 int& line_count);
     // The engine's loader (CMorvid::SetMorvidParamWithDays) of a month (a date code) of the open
-    // value: what MakeContractLoader's days give it, those kept by Prepare (each handed out once)
-    // or else read through the source.
+    // value: what MakeContractLoader's days give it, from the days kept by Prepare or else read
+    // through the source.
     int LoadDays(PStockHiashiData& source, std::int32_t open_value, std::int32_t month,
                  std::vector<std::int32_t>& dates, std::vector<ContractDay>& days);
+    // The engine's reader of the open value's months, through the source for a month not kept.
+    ContractReader Reader(PStockHiashiData& source, std::int32_t open_value);
 
 private:
+    // One month's day records as read, from position begin on, with the instrument's units.
     struct Read {
         ledra::Date month;
-        bool kept = false;
-        int result = 0;
+        bool held = false; // records hold the month's rows
+        int result = 0;    // the rows have a day
+        int begin = 0;
+        std::vector<ledra::P4VE> records;
+        float price_unit = 1;
+        float volume_unit = 1;
+        double unit = 0; // the source's price scale
+        // The first and last dates (codes) of the days a level can be computed from; 0: none.
+        std::int32_t first = 0;
+        std::int32_t last = 0;
+        // Over a calendar that is not plain: every such day, made at once and cleaned.
+        bool made = false;
         std::vector<std::int32_t> dates;
         std::vector<ContractDay> days;
     };
+    // Keeps the rows of the month the source is set to (without dates) in read.
+    void Hold(PStockHiashiData& source, Read& read);
+    // The read of a month (a date code) of the open value, held, read through the source when
+    // Prepare kept none.
+    Read& Held(PStockHiashiData& source, std::int32_t open_value, std::int32_t month);
+    // row(date code, bar) for each day of the rows that has a close and a date, from position
+    // from on, in position order, until row returns false.
+    template <class Row> void ForEachDay(const Read& read, int from, Row&& row) const;
+    // The date codes of the calendar's positions, once.
+    void TakeCalendar();
+
     // One per month of the code, in the table's order; their room serves the next code.
     std::vector<Read> reads_;
     std::size_t count_ = 0;
+    Read other_;                                          // a month outside the code's table
+    const std::vector<std::uint16_t>* skipped_ = nullptr; // the positions without futures trading
+    std::vector<std::int32_t> calendar_codes_;            // per position, 0 without a date
+    // The calendar's dates rise and are all real: a month's rows give its days in date order.
+    bool plain_calendar_ = true;
     // The trading days of the positions dates_first_..dates_last_, as the last code had them.
     std::vector<ledra::Date> trading_dates_;
     int dates_first_ = 0;

@@ -34,12 +34,13 @@ void CRevealer::Prepare() {
     CBatch::Prepare();
     // Every code's settings are read here, on one thread, for workers that read no settings.
     PAppProfile& profile = host_.profile();
-    // The parameter file is read once for every code.
+    // The parameter file and the step records are read once for every code.
     const PAppProfile::FuturesParamReader params(profile);
+    const PAppProfile::KizamiReader steps(profile);
     settings_.assign(items_.size(), {});
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const int code = OpenValueCode(items_[i]);
-        profile.GetKizami(code, settings_[i].step);
+        steps.Get(code, settings_[i].step);
         settings_[i].params.code = code;
         // A code whose trading parameters cannot be read is refused, as the chart refuses it.
         settings_[i].params_read = params.Get(settings_[i].params);
@@ -59,12 +60,11 @@ std::optional<CRevealer::Line> CRevealer::Scan(int index, const ItemSettings& se
     // One futures engine serves every item of the thread: set up afresh for each, it keeps the
     // room of its tables, which fresh would cost more to clear and touch than a run.
     if (!runner.futures_engine()) runner.UseFuturesEngine();
-    // The contracts' days go to the engine as kept; the scan reads no day table of the run.
-    const ContractLoader loader = [&context, value](std::int32_t month, std::vector<std::int32_t>& dates,
-                                                    std::vector<ContractDay>& days) {
-        return context.chain.LoadDays(context.contract_data, value, month, dates, days);
-    };
-    if (!runner.SetMorvidParamWithDays(step, ToFuturesParameters(settings.params), months, loader)) return std::nullopt;
+    // The contracts' days go to the engine as kept, those the bar table keeps alone; the scan
+    // reads no day table of the run.
+    if (!runner.SetMorvidParamWithDays(step, ToFuturesParameters(settings.params), months,
+                                       context.chain.Reader(context.contract_data, value)))
+        return std::nullopt;
     runner.SetIdentityMap();
     // Only the scan date's line is shown: the texts of the other bars are not written.
     if (!runner.CalcMorvidWithoutTexts(MorvidBarCallback())) return std::nullopt;

@@ -91,6 +91,9 @@ public:
     // MorvidLoader would give), which a caller that keeps them hands over without converting.
     int SetMorvidParamWithDays(const PKizami& record, const FuturesParameters& params,
                                std::span<const ledra::Date> months, const ContractLoader& loader);
+    // The same from a reader that reads only the days the bar table keeps.
+    int SetMorvidParamWithDays(const PKizami& record, const FuturesParameters& params,
+                               std::span<const ledra::Date> months, const ContractReader& reader);
     // The same, then maps every caller date to its bar (-1 when absent) and fills table.
     int SetMorvidParam(const PKizami& record, const FuturesParameters& params, std::span<const ledra::Date> dates,
                        FuturesDayTable& table, std::span<const ledra::Date> months, MorvidLoader loader);
@@ -125,6 +128,10 @@ private:
     void KeepPrices(std::span<const double> prices, std::span<const std::int32_t> markers);
     bool ApplyStep(const PKizami& record);
     bool ApplyFuturesStep(const PKizami& record, const FuturesParameters& params);
+    // The futures engine's set-up from a loader or a reader.
+    template <class Contracts>
+    int SetUpFutures(const PKizami& record, const FuturesParameters& params, std::span<const ledra::Date> months,
+                     const Contracts& contracts);
 
     std::unique_ptr<PMorvid> engine_;
     PMorvidFutures* futures_engine_ = nullptr; // engine_ when it is the futures engine

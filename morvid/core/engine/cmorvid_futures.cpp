@@ -107,6 +107,17 @@ int CMorvid::SetMorvidParam(const PKizami& record, const FuturesParameters& para
 
 int CMorvid::SetMorvidParamWithDays(const PKizami& record, const FuturesParameters& params,
                                     std::span<const ledra::Date> months, const ContractLoader& loader) {
+    return SetUpFutures(record, params, months, loader);
+}
+
+int CMorvid::SetMorvidParamWithDays(const PKizami& record, const FuturesParameters& params,
+                                    std::span<const ledra::Date> months, const ContractReader& reader) {
+    return SetUpFutures(record, params, months, reader);
+}
+
+template <class Contracts>
+int CMorvid::SetUpFutures(const PKizami& record, const FuturesParameters& params, std::span<const ledra::Date> months,
+                          const Contracts& contracts) {
     texts_.clear();
     bar_map_.clear();
     input_count_ = count_ = 0;
@@ -121,7 +132,7 @@ int CMorvid::SetMorvidParamWithDays(const PKizami& record, const FuturesParamete
         return 0;
     }
     if (!ApplyFuturesStep(record, params)) return 0;
-    const int result = futures_engine_->Setup(params, codes, loader);
+    const int result = futures_engine_->Setup(params, codes, contracts);
     count_ = futures_engine_->count();
     return result;
 }

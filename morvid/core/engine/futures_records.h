@@ -88,6 +88,20 @@ struct FuturesParameters {
 // date order. 0 when the contract has no data.
 using ContractLoader =
     std::function<int(std::int32_t month, std::vector<std::int32_t>& dates, std::vector<ContractDay>& days)>;
+// A loader in two steps, for a caller that can tell where a contract month's days begin and end
+// before it reads them, and so reads only those the bar table keeps.
+struct ContractReader {
+    // The dates (codes) of the first and last days load gives of the month without an end; 0
+    // when it gives none.
+    std::function<int(std::int32_t month, std::int32_t& first, std::int32_t& last)> span;
+    // The month's days dated before end (every day for 0) as a ContractLoader's come out once
+    // the engine has kept those a level can be computed from: in rising date order, one a date,
+    // each with a close above 0, a finite unit above 0 and a real date, of the month asked. 0 when
+    // none is.
+    std::function<int(std::int32_t month, std::int32_t end, std::vector<std::int32_t>& dates,
+                      std::vector<ContractDay>& days)>
+        load;
+};
 // The prices of a contract month on a date (both date codes): non-zero with unit, open, high,
 // low and close filled when the contract traded that day.
 using ContractPriceCallback = std::function<int(std::int32_t month, std::int32_t date, ContractDay& prices)>;

@@ -35,9 +35,9 @@ private:
     int length_ = 0;
 };
 
-// Keeps the days a level can be computed from (a positive close and unit, a real date), in
-// date order, one per date.
-void CleanDays(std::vector<std::int32_t>& dates, std::vector<ContractDay>& days, std::int32_t month) {
+} // namespace
+
+void CleanContractDays(std::vector<std::int32_t>& dates, std::vector<ContractDay>& days, std::int32_t month) {
     const std::size_t n = std::min(dates.size(), days.size());
     // As a loader gives them, every day is kept, in its place: so when the days can be followed
     // and their dates rise.
@@ -90,6 +90,8 @@ void CleanDays(std::vector<std::int32_t>& dates, std::vector<ContractDay>& days,
     days = std::move(kept_days);
 }
 
+namespace {
+
 // move[i] = rise[i] / (price[i] / n) for i from 1 to count - 1. Each quotient is rounded alike
 // however many are taken at once; where the processor has the wider registers, four are.
 void DivideMoves(const double* rise, const double* price, double n, double* move, std::size_t count) {
@@ -109,6 +111,16 @@ const bool WIDE_DIVISIONS = (__builtin_cpu_init(), __builtin_cpu_supports("avx")
 
 int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::int32_t> months,
                           const ContractLoader& loader) {
+    return SetupContracts(params, months, &loader, nullptr);
+}
+
+int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::int32_t> months,
+                          const ContractReader& reader) {
+    return SetupContracts(params, months, nullptr, &reader);
+}
+
+int PMorvidFutures::SetupContracts(const FuturesParameters& params, std::span<const std::int32_t> months,
+                                   const ContractLoader* loader, const ContractReader* reader) {
     Clear();
     params_ = params;
     contract_months_.assign(months.begin(), months.end());
@@ -120,10 +132,19 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
     // roll date are then left out where that merge would leave nothing of them.
     std::size_t head = 0, pending = 0;
     bool merged_any = false;
-    // oldest's days from cut on, none of which would outlast the next contract's merge, go.
+    // oldest's days from cut on, none of which would outlast the next contract's merge, go: a
+    // reader is asked for the others only.
     auto merge_oldest = [&](std::int32_t cut) {
         LoadedContract& oldest = loaded_[head];
-        if (cut) {
+        head ^= 1;
+        --pending;
+        if (reader) {
+            oldest.dates.clear();
+            oldest.days.clear();
+            // A reader's days come kept as a loader's are once cleaned.
+            if (!reader->load || !reader->load(oldest.month, cut, oldest.dates, oldest.days) || oldest.dates.empty())
+                return;
+        } else if (cut) {
             const auto kept = static_cast<std::size_t>(std::lower_bound(oldest.dates.begin(), oldest.dates.end(), cut) -
                                                        oldest.dates.begin());
             oldest.dates.resize(kept);
@@ -141,8 +162,6 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
         } else {
             MergeContract(oldest.contract, oldest.dates, oldest.days, oldest.roll);
         }
-        head ^= 1;
-        --pending;
     };
     // Where the oldest contract's days may end, the next one loaded: 0 to keep them all.
     // From the next contract's first date on, its merge writes every bar: its dates alone, each
@@ -151,8 +170,8 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
     // carry, which is empty when it is after the oldest's own roll date and no bar of the table
     // from there on holds a slot 2. A bar left out then leaves the same bars as a bar kept.
     auto cut_of = [&](const LoadedContract& oldest, const LoadedContract& next) -> std::int32_t {
-        const std::int32_t cut = std::max(next.dates.front(), next.roll + 1);
-        if (cut <= oldest.roll || cut <= oldest.dates.front()) return 0;
+        const std::int32_t cut = std::max(next.first, next.roll + 1);
+        if (cut <= oldest.roll || cut <= oldest.first) return 0;
         for (std::size_t i = bars_.size(); i-- > 0 && bars_[i].date >= cut;)
             if (bars_[i].day2.has_data()) return 0;
         return cut;
@@ -161,15 +180,22 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
     std::int32_t older_last = 0, older_month = 0;
     int result = 1;
     for (std::size_t k = 0; k < months.size() && result; ++k) {
-        // The days are loaded into the room of a contract merged before.
         LoadedContract& next = loaded_[head ^ pending];
-        std::vector<std::int32_t>& dates = next.dates;
-        std::vector<ContractDay>& days = next.days;
-        dates.clear();
-        days.clear();
-        if (!loader || !loader(months[k], dates, days)) continue;
-        CleanDays(dates, days, months[k]);
-        if (dates.empty()) continue;
+        if (reader) {
+            // Where its days begin and end; they are read when it is merged.
+            if (!reader->span || !reader->span(months[k], next.first, next.last)) continue;
+        } else {
+            // The days are loaded into the room of a contract merged before.
+            std::vector<std::int32_t>& dates = next.dates;
+            std::vector<ContractDay>& days = next.days;
+            dates.clear();
+            days.clear();
+            if (!*loader || !(*loader)(months[k], dates, days)) continue;
+            CleanContractDays(dates, days, months[k]);
+            if (dates.empty()) continue;
+            next.first = dates.front();
+            next.last = dates.back();
+        }
         if (loaded && months[k] == older_month) continue; // the same contract listed again
         // Each contract takes over from the one before it: an earlier month after a later one
         // would overwrite the later one's days.
@@ -177,17 +203,18 @@ int PMorvidFutures::Setup(const FuturesParameters& params, std::span<const std::
             result = 0;
             break;
         }
+        next.month = months[k];
         next.contract = static_cast<std::int32_t>(k);
         next.roll = 0;
         if (loaded) {
-            next.roll = RollDate(dates.front(), older_last, params.roll_day, params.month_cycle);
+            next.roll = RollDate(next.first, older_last, params.roll_day, params.month_cycle);
             if (!next.roll) {
                 result = 0;
                 break;
             }
         }
         loaded = true;
-        older_last = dates.back();
+        older_last = next.last;
         older_month = months[k];
         if (++pending == 2) merge_oldest(cut_of(loaded_[head], next));
     }

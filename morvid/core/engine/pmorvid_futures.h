@@ -16,6 +16,10 @@
 
 namespace morvid {
 
+// Keeps the days of a contract month (a date code) a level can be computed from (a positive close
+// and unit, a real date), in date order, one per date, each taking the month.
+void CleanContractDays(std::vector<std::int32_t>& dates, std::vector<ContractDay>& days, std::int32_t month);
+
 class PMorvidFutures : public PMorvid {
     // Runs several steps over the bar table at once, each with the engine's own steps around
     // the rolls and the table's holdings.
@@ -27,6 +31,9 @@ public:
     // is skipped. 0 when the roll rule or a roll date is not valid, or when a contract month
     // comes after a later one (the table may then be partly built).
     int Setup(const FuturesParameters& params, std::span<const std::int32_t> months, const ContractLoader& loader);
+    // The same through a reader asked where each month's days begin and end first: a month's
+    // days the table leaves out are not asked for.
+    int Setup(const FuturesParameters& params, std::span<const std::int32_t> months, const ContractReader& reader);
     // Empties the bar table.
     void Clear();
     // Computes every bar: 0 for an empty table or a step that gives no levels, else 1. With a
@@ -117,11 +124,19 @@ protected:
     std::vector<std::uint32_t> run_flags_;
     std::vector<std::int32_t> run_positions_;
     bool results_only_ = false;
-    // A contract of Setup loaded and not yet merged: its cleaned days, its index and its roll
-    // date from the contract before (0 for the first). Two, whose room serves every set-up.
+    // Setup from a loader (reader none) or a reader (loader none).
+    int SetupContracts(const FuturesParameters& params, std::span<const std::int32_t> months,
+                       const ContractLoader* loader, const ContractReader* reader);
+    // A contract of Setup loaded and not yet merged: its month, the first and last dates of its
+    // cleaned days, its index and its roll date from the contract before (0 for the first), and
+    // its days (from a loader all of them at once, from a reader those kept when it is merged).
+    // Two, whose room serves every set-up.
     struct LoadedContract {
         std::vector<std::int32_t> dates;
         std::vector<ContractDay> days;
+        std::int32_t month = 0;
+        std::int32_t first = 0;
+        std::int32_t last = 0;
         std::int32_t contract = 0;
         std::int32_t roll = 0;
     };

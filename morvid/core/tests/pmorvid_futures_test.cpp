@@ -597,6 +597,32 @@ TEST(FuturesSubEngine, AFallBeforeConfirmationIsNoCounterMove) {
     EXPECT_EQ(sub.counter_start, 96);
 }
 
+// A loader's days of a month that a level can be computed from, sorted by date, the first of a
+// date kept. 0 when none is.
+int PlainDays(const ContractLoader& loader, std::int32_t month, std::vector<std::int32_t>& dates,
+              std::vector<ContractDay>& days) {
+    std::vector<std::int32_t> raw_dates;
+    std::vector<ContractDay> raw_days;
+    dates.clear();
+    days.clear();
+    if (!loader(month, raw_dates, raw_days)) return 0;
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < std::min(raw_dates.size(), raw_days.size()); ++i) {
+        const ContractDay& day = raw_days[i];
+        if (day.close > 0 && day.unit > 0 && std::isfinite(day.unit) && IsValidDateCode(raw_dates[i]))
+            order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return raw_dates[a] < raw_dates[b]; });
+    for (std::size_t i : order) {
+        if (!dates.empty() && dates.back() == raw_dates[i]) continue;
+        dates.push_back(raw_dates[i]);
+        days.push_back(raw_days[i]);
+        days.back().month = month;
+    }
+    return dates.empty() ? 0 : 1;
+}
+
 // The bar table as the engine builds it, written plainly: every contract's days sorted by date,
 // the overlap set aside and merged back, the bars without the followed contract dropped after.
 std::vector<FuturesBar> PlainBarTable(const FuturesParameters& params, std::span<const std::int32_t> months,
@@ -605,26 +631,9 @@ std::vector<FuturesBar> PlainBarTable(const FuturesParameters& params, std::span
     bool loaded = false;
     std::int32_t older_last = 0, older_month = 0;
     for (std::size_t k = 0; k < months.size(); ++k) {
-        std::vector<std::int32_t> raw_dates;
-        std::vector<ContractDay> raw_days;
-        if (!loader(months[k], raw_dates, raw_days)) continue;
-        std::vector<std::size_t> order;
-        for (std::size_t i = 0; i < std::min(raw_dates.size(), raw_days.size()); ++i) {
-            const ContractDay& day = raw_days[i];
-            if (day.close > 0 && day.unit > 0 && std::isfinite(day.unit) && IsValidDateCode(raw_dates[i]))
-                order.push_back(i);
-        }
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return raw_dates[a] < raw_dates[b]; });
         std::vector<std::int32_t> dates;
         std::vector<ContractDay> days;
-        for (std::size_t i : order) {
-            if (!dates.empty() && dates.back() == raw_dates[i]) continue;
-            dates.push_back(raw_dates[i]);
-            days.push_back(raw_days[i]);
-            days.back().month = months[k];
-        }
-        if (dates.empty()) continue;
+        if (!PlainDays(loader, months[k], dates, days)) continue;
         if (loaded && months[k] == older_month) continue;
         if (loaded && months[k] < older_month) break;
         const auto contract = static_cast<std::int32_t>(k);
@@ -780,6 +789,34 @@ TEST(FuturesSetup, TheBarTableIsThePlainMergeOfItsContracts) {
             engine.Setup(params, months, loader);
             SCOPED_TRACE(testing::Message() << "shape " << (&shape - shapes) << " seed " << seed);
             ExpectSameTable(engine.bars(), plain);
+            // Through a reader of the same days, which hands out those before the date asked.
+            std::size_t days_read = 0, days_loaded = 0;
+            ContractReader reader;
+            reader.span = [&](std::int32_t month, std::int32_t& first, std::int32_t& last) {
+                std::vector<std::int32_t> dates;
+                std::vector<ContractDay> days;
+                if (!PlainDays(loader, month, dates, days)) return 0;
+                first = dates.front();
+                last = dates.back();
+                return 1;
+            };
+            reader.load = [&](std::int32_t month, std::int32_t end, std::vector<std::int32_t>& dates,
+                              std::vector<ContractDay>& days) {
+                PlainDays(loader, month, dates, days);
+                days_loaded += dates.size();
+                const auto kept =
+                    static_cast<std::size_t>(end ? std::lower_bound(dates.begin(), dates.end(), end) - dates.begin()
+                                                 : dates.end() - dates.begin());
+                dates.resize(kept);
+                days.resize(kept);
+                days_read += kept;
+                return kept ? 1 : 0;
+            };
+            PMorvidFutures read_engine;
+            EXPECT_EQ(read_engine.Setup(params, months, reader), engine.Setup(params, months, loader));
+            ExpectSameTable(read_engine.bars(), plain);
+            // Contracts that follow each other in turn leave out the days after the next one's roll.
+            if (shape.spacing < shape.life / 2 && !shape.shorter) EXPECT_LT(days_read, days_loaded);
         }
 }
 

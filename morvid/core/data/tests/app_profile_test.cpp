@@ -194,6 +194,36 @@ TEST_F(AppProfileTest, SettingsFilesLieInTheSettingsFolder) {
     ASSERT_EQ(::chdir(cwd), 0);
 }
 
+// A batch's step reader answers every code as GetKizami does: a stored record (also of the older
+// form, or one that cannot be read), a record set and not yet written, a code without a record and
+// codes that are none, with and without records stored.
+TEST_F(AppProfileTest, TheStepReaderAnswersAsGetKizami) {
+    PAppProfile profile;
+    const std::vector<std::int32_t> codes = {101, 102, 581, 635, 777, 0, -1};
+    auto expect_same = [&](const std::string& what) {
+        const PAppProfile::KizamiReader reader(profile);
+        for (std::int32_t code : codes) {
+            PKizami expected = Record(2, 5, {9, 9});
+            PKizami got = expected;
+            const bool answer = profile.GetKizami(code, expected);
+            EXPECT_EQ(reader.Get(code, got), answer) << what << " code " << code;
+            EXPECT_TRUE(got.kind == expected.kind && got.steps == expected.steps && got.value == expected.value &&
+                        got.mode == expected.mode)
+                << what << " code " << code;
+        }
+    };
+    expect_same("without records");
+    PKizami variable = Record(2, 120, {1});
+    variable.mode = 1;
+    ASSERT_TRUE(profile.SetKizami(101, variable, true));
+    ASSERT_TRUE(profile.profile().write_binary("Kizami", "581", Bytes{0, 0xD0, 0x07, 0, 0, 10, 0, 5, 0, 7, 0}));
+    ASSERT_TRUE(profile.profile().write_binary("Kizami", "635", Bytes(13, 1)));
+    profile.ClearKizamiCache();
+    expect_same("stored");
+    ASSERT_TRUE(profile.SetKizami(102, Record(0, 0, {25}), false));
+    expect_same("set and not written");
+}
+
 // A batch's reader of the parameter file answers every code as GetFuturesParam does: the file's
 // line (also of a key written twice), a parameter set and not yet written, the defaults for
 // a code without a line, a malformed line or an invalid code, and none when the file is missing.

@@ -126,8 +126,9 @@ TEST_F(DocsTest, ChainOfThreeContractsShowsOldAndNewLines) {
 
 // A batch's chain reads give a run what the method document's own preparation and loader give:
 // the same months, trading days and positions, and every month's days as the engine takes them
-// (a month asked again, or one outside the code's table, is read again), for chains, single
-// contracts and codes without contracts, code after code through one reader.
+// (a month asked again, or one outside the code's table, is read again) and, through the
+// engine's reader, where the days the engine keeps of them begin and end and those before a date,
+// for chains, single contracts and codes without contracts, code after code through one reader.
 TEST_F(DocsTest, ChainReadsGiveWhatEachContractsOwnReadGives) {
     const auto& tables = profile_->code_tables();
     FuturesChainReads chain;
@@ -167,6 +168,27 @@ TEST_F(DocsTest, ChainReadsGiveWhatEachContractsOwnReadGives) {
                 own(month, own_read) ? ContractDayRecords(own_read, code, own_day_dates, own_days) : 0;
             EXPECT_EQ(chain.LoadDays(chain_source, value, code, day_dates, days), own_result) << value;
             EXPECT_TRUE(day_dates == own_day_dates && same_days(days, own_days)) << value << " month " << month.month();
+            // The reader's: where the days the engine keeps of them begin and end, and those
+            // before a date.
+            CleanContractDays(own_day_dates, own_days, code);
+            const ContractReader reader = chain.Reader(chain_source, value);
+            std::int32_t span_first = 0, span_last = 0;
+            ASSERT_EQ(reader.span(code, span_first, span_last), own_day_dates.empty() ? 0 : 1) << value;
+            if (own_day_dates.empty()) continue;
+            EXPECT_EQ(span_first, own_day_dates.front()) << value;
+            EXPECT_EQ(span_last, own_day_dates.back()) << value;
+            const std::size_t n = own_day_dates.size();
+            for (std::size_t kept : {n, std::size_t{1}, n / 2, n - 1}) {
+                const std::int32_t end = kept == n ? 0 : own_day_dates[kept];
+                EXPECT_EQ(reader.load(code, end, day_dates, days), 1) << value;
+                EXPECT_TRUE(
+                    std::equal(day_dates.begin(), day_dates.end(), own_day_dates.begin(),
+                               own_day_dates.begin() + static_cast<std::ptrdiff_t>(kept)) &&
+                    day_dates.size() == kept &&
+                    same_days(days, std::vector<ContractDay>(own_days.begin(),
+                                                             own_days.begin() + static_cast<std::ptrdiff_t>(kept))))
+                    << value << " month " << month.month() << " kept " << kept;
+            }
         }
     }
 }
