@@ -98,7 +98,7 @@ void StockPipeline::work(DbIo& db) {
         for (std::size_t i = first; i < end; ++i) {
             done[i - first] = Done;
             try {
-                std::vector<double>& values = values_[i % values_.size()];
+                std::vector<double>& values = values_[i % values_.size()].values;
                 values.clear();
                 compute_(*own, reader, stocks_[i], values);
             } catch (...) {
@@ -136,7 +136,7 @@ bool StockPipeline::take(std::size_t i, std::vector<double>& values) {
     if (status_[i] == Failed) std::rethrow_exception(failures_[i]);
     if (status_[i] != Done) return false;
     // The slot keeps the scan's last buffer for the stock it serves next.
-    values.swap(values_[i % values_.size()]);
+    values.swap(values_[i % values_.size()].values);
     return true;
 }
 

@@ -76,8 +76,12 @@ private:
     std::vector<char> status_;
     // The values of the stocks in flight, stock i in slot i % size: a worker starts a chunk only
     // inside the window, so a slot's last stock is taken before the next one is started, and its
-    // buffer is used again rather than made per stock on one thread and freed on another.
-    std::vector<std::vector<double>> values_;
+    // buffer is used again rather than made per stock on one thread and freed on another. A slot
+    // has a cache line of its own: two workers filling neighbouring slots do not share one.
+    struct alignas(64) Slot {
+        std::vector<double> values;
+    };
+    std::vector<Slot> values_;
     std::vector<std::exception_ptr> failures_;
     std::size_t next_ = 0;  // the first stock no worker has started
     std::size_t taken_ = 0; // the first stock the scan has not taken
