@@ -471,14 +471,19 @@ template <class WorkPart> void cpu_growth_beside(benchmark::State& state, const 
     state.counters[name] = one > 0 ? many / one : 0;
 }
 
+// Day arrays of one thread's own, as a scan's worker keeps its state from stock to stock.
+struct DayArrays {
+    std::vector<double> dates = std::vector<double>(swellmark::DayStorage);
+    std::vector<float> rates = std::vector<float>(swellmark::DayStorage);
+    std::vector<float> closes = std::vector<float>(swellmark::DayStorage);
+};
+
 // The memory a scan's read of the stocks goes through, in plain code without the server's calls:
 // every `parts`th stock of the server from the `part`th on, each of its days as the server holds
-// it read and its date, ex-rights rate and close written into day arrays of the thread's own, as
-// the scans' reader puts them down. The floors walk 16 histories that stay in the processor's
-// caches; this reads 4,000 stocks' days, which do not.
-double read_stock_days(const FakeQuoterra& server, int part, int parts) {
-    std::vector<double> dates(swellmark::DayStorage);
-    std::vector<float> rates(swellmark::DayStorage), closes(swellmark::DayStorage);
+// it read and its date, ex-rights rate and close written into the day arrays, as the scans'
+// reader puts them down. The floors walk 16 histories of closes that stay in the processor's
+// caches; this reads the days of 4,000 stocks as the server keeps them.
+double read_stock_days(const FakeQuoterra& server, int part, int parts, DayArrays& own) {
     const std::vector<double>& calendar = server.dates();
     double sum = 0;
     for (std::size_t k = static_cast<std::size_t>(part); k < server.stocks().size();
@@ -486,13 +491,13 @@ double read_stock_days(const FakeQuoterra& server, int part, int parts) {
         const FakeQuoterra::Stock& stock = server.stocks()[k];
         std::size_t day = 1, pos = static_cast<std::size_t>(stock.first);
         for (const FakeQuoterra::Day& record : *stock.days) {
-            dates[day] = calendar[std::min(pos++, calendar.size() - 1)];
+            own.dates[day] = calendar[std::min(pos++, calendar.size() - 1)];
             if (record.closed) continue;
-            rates[day] = record.rate == 1 ? 0 : record.rate;
-            closes[day] = record.open > 0 ? record.close : closes[day - 1];
+            own.rates[day] = record.rate == 1 ? 0 : record.rate;
+            own.closes[day] = record.open > 0 ? record.close : own.closes[day - 1];
             ++day;
         }
-        sum += closes[day - 1] + rates[day - 1] + dates[day - 1];
+        sum += own.closes[day - 1] + own.rates[day - 1] + own.dates[day - 1];
     }
     return sum;
 }
@@ -514,8 +519,11 @@ void growth_beside(benchmark::State& state, const std::shared_ptr<FakeQuoterra>&
         std::lock_guard lock(sum_mutex);
         sum += part_sum;
     });
+    // Made once, as the scans keep their workers' states: fresh memory's first touch is not the
+    // effect measured.
+    std::vector<DayArrays> own_days(static_cast<std::size_t>(state.range(0)));
     cpu_growth_beside(state, "data_cpu_growth_on_workers", [&](int part, int parts) {
-        const double part_sum = read_stock_days(*server, part, parts);
+        const double part_sum = read_stock_days(*server, part, parts, own_days[static_cast<std::size_t>(part)]);
         std::lock_guard lock(sum_mutex);
         sum += part_sum;
     });
