@@ -6,8 +6,8 @@
 // timed in the same iterations), its goal and the memory it took, and beside the cost of reading
 // the stocks alone and of the server's calls that reading takes, with what one call and opening
 // one stock cost in the real server beside the fake, and on 6 workers beside what spreading the
-// floor and the server's calls over as many threads does to their processor time; the stock
-// picker's fill over 4,000 names. A machine shared with other work slows every figure.
+// floor, the server's calls and a plain read of the stocks' days over as many threads does to
+// their processor time; the stock picker's fill over 4,000 names. A machine shared with other work slows every figure.
 #include "long_job_figures.h"
 #include "run_program.h"
 
@@ -471,10 +471,42 @@ template <class WorkPart> void cpu_growth_beside(benchmark::State& state, const 
     state.counters[name] = one > 0 ? many / one : 0;
 }
 
+// Day arrays of one thread's own, as a scan's worker keeps its state from stock to stock.
+struct DayArrays {
+    std::vector<double> dates = std::vector<double>(swellmark::DayStorage);
+    std::vector<float> rates = std::vector<float>(swellmark::DayStorage);
+    std::vector<float> closes = std::vector<float>(swellmark::DayStorage);
+};
+
+// The memory a scan's read of the stocks goes through, in plain code without the server's calls:
+// every `parts`th stock of the server from the `part`th on, each of its days as the server holds
+// it read and its date, ex-rights rate and close written into the day arrays, as the scans'
+// reader puts them down. The floors walk 16 histories of closes that stay in the processor's
+// caches; this reads the days of 4,000 stocks as the server keeps them.
+double read_stock_days(const FakeQuoterra& server, int part, int parts, DayArrays& own) {
+    const std::vector<double>& calendar = server.dates();
+    double sum = 0;
+    for (std::size_t k = static_cast<std::size_t>(part); k < server.stocks().size();
+         k += static_cast<std::size_t>(parts)) {
+        const FakeQuoterra::Stock& stock = server.stocks()[k];
+        std::size_t day = 1, pos = static_cast<std::size_t>(stock.first);
+        for (const FakeQuoterra::Day& record : *stock.days) {
+            own.dates[day] = calendar[std::min(pos++, calendar.size() - 1)];
+            if (record.closed) continue;
+            own.rates[day] = record.rate == 1 ? 0 : record.rate;
+            own.closes[day] = record.open > 0 ? record.close : own.closes[day - 1];
+            ++day;
+        }
+        sum += own.closes[day - 1] + own.rates[day - 1] + own.dates[day - 1];
+    }
+    return sum;
+}
+
 // On several workers, beside a scan's cpu per stock over its one-worker figure: the same growth of
-// the plain floor (floor_cpu_growth_on_workers) and of the server's calls alone, each thread with
-// a factory of its own (protocol_cpu_growth_on_workers). A scan growing by about as much as the
-// calls loses nothing of its own to its sharing out of the work.
+// the plain floor (floor_cpu_growth_on_workers), of the server's calls alone, each thread with a
+// factory of its own (protocol_cpu_growth_on_workers), and of plain code reading the stocks' days
+// (data_cpu_growth_on_workers: what the machine does to the memory the scan reads). A scan
+// growing by about as much as these loses nothing of its own to its sharing out of the work.
 template <class FloorPart>
 void growth_beside(benchmark::State& state, const std::shared_ptr<FakeQuoterra>& server,
                    const swellmark::SwellState& listing, FloorPart&& floor_part) {
@@ -484,6 +516,14 @@ void growth_beside(benchmark::State& state, const std::shared_ptr<FakeQuoterra>&
     cpu_growth_beside(state, "protocol_cpu_growth_on_workers", [&](int part, int parts) {
         testing_support::FakeServerFactory factory(server);
         const double part_sum = read_by_protocol(factory, listing, part, parts);
+        std::lock_guard lock(sum_mutex);
+        sum += part_sum;
+    });
+    // Made once, as the scans keep their workers' states: fresh memory's first touch is not the
+    // effect measured.
+    std::vector<DayArrays> own_days(static_cast<std::size_t>(state.range(0)));
+    cpu_growth_beside(state, "data_cpu_growth_on_workers", [&](int part, int parts) {
+        const double part_sum = read_stock_days(*server, part, parts, own_days[static_cast<std::size_t>(part)]);
         std::lock_guard lock(sum_mutex);
         sum += part_sum;
     });

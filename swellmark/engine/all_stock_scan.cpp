@@ -17,6 +17,9 @@ namespace {
 
 // Stocks a worker takes at once: workers meet on the lock once per few stocks, not per stock.
 constexpr std::size_t ChunkStocks = 8;
+// Chunks a worker may run ahead of the scan: enough that the workers go on while a busy machine
+// keeps the scan's thread waiting to run, so that they seldom sleep for room.
+constexpr std::size_t WindowChunks = 16;
 
 // The states of finished workers, kept for the next scan's workers: fresh memory costs more to
 // touch than several stocks cost to scan. A kept state may hold an earlier scan's stock; every
@@ -45,8 +48,8 @@ void keep_spare_state(std::unique_ptr<SwellState> state) {
 
 StockPipeline::StockPipeline(DbIo& db, int workers, std::vector<int> stocks, Compute compute)
     : stocks_(std::move(stocks)), compute_(std::move(compute)),
-      window_(4 * ChunkStocks * static_cast<std::size_t>(workers)), status_(stocks_.size(), Pending),
-      values_(stocks_.size()), failures_(stocks_.size()), working_(workers) {
+      window_(WindowChunks * ChunkStocks * static_cast<std::size_t>(workers)), status_(stocks_.size(), Pending),
+      values_(std::min(stocks_.size(), window_ + ChunkStocks)), failures_(stocks_.size()), working_(workers) {
     for (int w = 0; w < workers; ++w)
         threads_.emplace_back([this, &db] { work(db); });
 }
@@ -81,7 +84,10 @@ void StockPipeline::work(DbIo& db) {
     ScanReader reader(*server);
     std::unique_lock lock(mutex_);
     for (;;) {
-        room_.wait(lock, [&] { return stopping_ || next_ >= stocks_.size() || next_ < taken_ + window_; });
+        while (!stopping_ && next_ < stocks_.size() && next_ >= taken_ + window_) {
+            ++room_waiters_;
+            room_.wait(lock);
+        }
         if (stopping_ || next_ >= stocks_.size()) break;
         const std::size_t first = next_, end = std::min(stocks_.size(), next_ + ChunkStocks);
         next_ = end;
@@ -92,7 +98,9 @@ void StockPipeline::work(DbIo& db) {
         for (std::size_t i = first; i < end; ++i) {
             done[i - first] = Done;
             try {
-                compute_(*own, reader, stocks_[i], values_[i]);
+                std::vector<double>& values = values_[i % values_.size()].values;
+                values.clear();
+                compute_(*own, reader, stocks_[i], values);
             } catch (...) {
                 done[i - first] = Failed; // thrown to the scan in the stock's turn
                 failures_[i] = std::current_exception();
@@ -101,7 +109,9 @@ void StockPipeline::work(DbIo& db) {
         lock.lock();
         for (std::size_t i = first; i < end; ++i)
             status_[i] = done[i - first];
-        if (waiting_ >= first && waiting_ < end) ready_.notify_one();
+        while (done_to_ < status_.size() && status_[done_to_] != Pending)
+            ++done_to_;
+        if (wake_at_ != NoStock && done_to_ >= wake_at_) ready_.notify_one();
     }
     lock.unlock();
     server.reset(); // released on the thread that made it
@@ -112,17 +122,21 @@ void StockPipeline::work(DbIo& db) {
 bool StockPipeline::take(std::size_t i, std::vector<double>& values) {
     std::unique_lock lock(mutex_);
     if (status_[i] == Pending && working_ > 0) {
-        waiting_ = i;
-        ready_.wait(lock, [&] { return status_[i] != Pending || working_ == 0; });
-        waiting_ = NoStock;
+        // Half a window on: the workers keep room to go on while the scan sleeps.
+        wake_at_ = std::min(stocks_.size(), i + 1 + window_ / 2);
+        ready_.wait(lock, [&] { return done_to_ >= wake_at_ || working_ == 0; });
+        wake_at_ = NoStock;
     }
     taken_ = i + 1;
-    // The workers wait only for room; it grows by a chunk at a time.
-    if (taken_ % ChunkStocks == 0) room_.notify_all();
+    // Workers out of room are woken once half a window is free, not per chunk taken.
+    if (room_waiters_ > 0 && next_ <= taken_ + window_ / 2) {
+        room_waiters_ = 0;
+        room_.notify_all();
+    }
     if (status_[i] == Failed) std::rethrow_exception(failures_[i]);
     if (status_[i] != Done) return false;
-    values = std::move(values_[i]);
-    values_[i] = {};
+    // The slot keeps the scan's last buffer for the stock it serves next.
+    values.swap(values_[i % values_.size()].values);
     return true;
 }
 

@@ -65,11 +65,23 @@ private:
     std::size_t window_;
     static constexpr std::size_t NoStock = static_cast<std::size_t>(-1);
     std::mutex mutex_;
-    std::condition_variable room_;  // the window moved on, or the pipeline stops
-    std::condition_variable ready_; // the stock the scan waits for is computed
-    std::size_t waiting_ = NoStock; // the stock the scan waits for
+    std::condition_variable room_;  // half a window is free, or the pipeline stops
+    int room_waiters_ = 0;          // workers waiting for room since the last wake
+    std::condition_variable ready_; // every stock before wake_at_ is computed
+    // While the scan sleeps: the stock up to which every stock must be computed to wake it. It
+    // waits for a batch of stocks, not the one it needs: every wake of a sleeping thread costs
+    // the machine several stocks' loads of processor time.
+    std::size_t wake_at_ = NoStock;
+    std::size_t done_to_ = 0; // every stock before it is Done or Failed
     std::vector<char> status_;
-    std::vector<std::vector<double>> values_;
+    // The values of the stocks in flight, stock i in slot i % size: a worker starts a chunk only
+    // inside the window, so a slot's last stock is taken before the next one is started, and its
+    // buffer is used again rather than made per stock on one thread and freed on another. A slot
+    // has a cache line of its own: two workers filling neighbouring slots do not share one.
+    struct alignas(64) Slot {
+        std::vector<double> values;
+    };
+    std::vector<Slot> values_;
     std::vector<std::exception_ptr> failures_;
     std::size_t next_ = 0;  // the first stock no worker has started
     std::size_t taken_ = 0; // the first stock the scan has not taken

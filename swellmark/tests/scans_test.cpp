@@ -282,9 +282,9 @@ TEST(OverReactionTexts, TitleByDirection) {
     EXPECT_EQ(over_reaction_title(state), "ＴＷ波動率 .5％、上昇率-30％過剰反応の発生状況");
 }
 
-// A market of the scans' shape, small: 60 stocks (codes 1301 on) of 300 days over 7 random
+// A market of the scans' shape, small: `stocks` stocks (codes 1301 on) of 300 days over 7 random
 // walks, some stocks without data, one with an ex-rights change.
-std::shared_ptr<FakeQuoterra> walked_market() {
+std::shared_ptr<FakeQuoterra> walked_market(int stocks = 60) {
     auto server = std::make_shared<FakeQuoterra>();
     server->recording = false;
     constexpr int Days = 300;
@@ -307,7 +307,7 @@ std::shared_ptr<FakeQuoterra> walked_market() {
         walks.push_back(std::make_shared<const std::vector<FakeQuoterra::Day>>(std::move(days)));
     }
     auto none = std::make_shared<const std::vector<FakeQuoterra::Day>>();
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < stocks; ++i)
         server->add_stock(std::to_string(1301 + i), "銘柄", i % 11 == 5 ? none : walks[static_cast<std::size_t>(i % 7)],
                           i % 5);
     return server;
@@ -337,62 +337,67 @@ std::string scan_record(const SwellState& s, const std::vector<int>& progress) {
     return out;
 }
 
-// Each scan on 1 worker and on 4, to its end and stopped at the 20th stock's yield: the same
-// public results and progress byte for byte; after the stop the next scan is complete.
+// Each scan on 1 worker and on several, to its end and stopped at the 20th stock's yield: the
+// same public results and progress byte for byte; after the stop the next scan is complete. The
+// longer market has more stocks than the workers may run ahead of the scan, several times over.
 TEST(AllStockScans, SameResultsOnOneAndOnSeveralWorkers) {
     enum Kind { Wave, Reaction };
-    for (Kind kind : {Wave, Reaction}) {
-        std::string complete[2], stopped[2], again[2];
-        for (int w = 0; w < 2; ++w) {
-            const int workers = w == 0 ? 1 : 4;
-            auto server = walked_market();
-            DbIo db(std::make_unique<FakeServerFactory>(server));
-            auto state = std::make_unique<SwellState>();
-            state->WaveRatePercent = 5;
-            state->WaveRate = 0.05f;
-            state->ReactionRatePercent = 10;
-            state->AnalysisType = 9;
-            db.LoadNames(*state);
-            const std::int16_t listed = state->ListCount;
-            auto run = [&](int stop_at, std::string& record) {
-                std::vector<int> progress;
-                int yields = 0;
-                AllStockScan* scan = nullptr;
-                ScanHooks hooks{[&] {
-                                    if (++yields == stop_at) {
-                                        if (kind == Wave)
-                                            static_cast<WaveScan*>(scan)->press();
-                                        else
-                                            static_cast<OverReactionScan*>(scan)->press();
-                                    }
-                                },
-                                [&](int k) { progress.push_back(k); }};
-                state->ListCount = listed;
-                ScanOutcome outcome;
-                if (kind == Wave) {
-                    WaveScan s(*state, db, hooks);
-                    s.set_workers(workers);
-                    scan = &s;
-                    outcome = s.press();
-                } else {
-                    OverReactionScan s(*state, db, hooks);
-                    s.set_workers(workers);
-                    scan = &s;
-                    outcome = s.press();
-                }
-                EXPECT_EQ(outcome, stop_at ? ScanOutcome::Stopped : ScanOutcome::Completed) << kind << workers;
-                record = scan_record(*state, progress);
-            };
-            run(0, complete[w]);
-            run(20, stopped[w]);
-            run(0, again[w]);
+    struct Market {
+        int stocks, workers;
+    };
+    for (Market market : {Market{60, 4}, Market{700, 2}})
+        for (Kind kind : {Wave, Reaction}) {
+            std::string complete[2], stopped[2], again[2];
+            for (int w = 0; w < 2; ++w) {
+                const int workers = w == 0 ? 1 : market.workers;
+                auto server = walked_market(market.stocks);
+                DbIo db(std::make_unique<FakeServerFactory>(server));
+                auto state = std::make_unique<SwellState>();
+                state->WaveRatePercent = 5;
+                state->WaveRate = 0.05f;
+                state->ReactionRatePercent = 10;
+                state->AnalysisType = 9;
+                db.LoadNames(*state);
+                const std::int16_t listed = state->ListCount;
+                auto run = [&](int stop_at, std::string& record) {
+                    std::vector<int> progress;
+                    int yields = 0;
+                    AllStockScan* scan = nullptr;
+                    ScanHooks hooks{[&] {
+                                        if (++yields == stop_at) {
+                                            if (kind == Wave)
+                                                static_cast<WaveScan*>(scan)->press();
+                                            else
+                                                static_cast<OverReactionScan*>(scan)->press();
+                                        }
+                                    },
+                                    [&](int k) { progress.push_back(k); }};
+                    state->ListCount = listed;
+                    ScanOutcome outcome;
+                    if (kind == Wave) {
+                        WaveScan s(*state, db, hooks);
+                        s.set_workers(workers);
+                        scan = &s;
+                        outcome = s.press();
+                    } else {
+                        OverReactionScan s(*state, db, hooks);
+                        s.set_workers(workers);
+                        scan = &s;
+                        outcome = s.press();
+                    }
+                    EXPECT_EQ(outcome, stop_at ? ScanOutcome::Stopped : ScanOutcome::Completed) << kind << workers;
+                    record = scan_record(*state, progress);
+                };
+                run(0, complete[w]);
+                run(20, stopped[w]);
+                run(0, again[w]);
+            }
+            EXPECT_EQ(complete[0], complete[1]) << kind << market.stocks;
+            EXPECT_EQ(stopped[0], stopped[1]) << kind << market.stocks;
+            EXPECT_EQ(again[0], complete[0]) << kind << market.stocks;
+            EXPECT_EQ(again[1], complete[1]) << kind << market.stocks;
+            EXPECT_NE(stopped[0], complete[0]) << kind << market.stocks;
         }
-        EXPECT_EQ(complete[0], complete[1]) << kind;
-        EXPECT_EQ(stopped[0], stopped[1]) << kind;
-        EXPECT_EQ(again[0], complete[0]) << kind;
-        EXPECT_EQ(again[1], complete[1]) << kind;
-        EXPECT_NE(stopped[0], complete[0]) << kind;
-    }
 }
 
 // Both scans, on 1 worker and on 4, against the same results folded by hand from every taken
