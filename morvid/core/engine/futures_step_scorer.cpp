@@ -153,10 +153,11 @@ struct LevelRows {
     double* const* level2;
 };
 
-// The fields of the contract followed that the lanes carry: doubles, counts (exact as doubles),
-// flags (masks). What no step reads (the run of new extremes, the 42 arming, the depth now, the
-// first extreme of the bar) is left to the engine's own steps.
-#define FUTURES_LANE_DOUBLES(X)                                                                                        \
+// The fields of the contract followed that the lanes carry: levels (which the lanes hold with the
+// side's sign), other doubles, counts (exact as doubles), flags (masks). What no step reads (the
+// run of new extremes, the 42 arming, the depth now, the first extreme of the bar) is left to the
+// engine's own steps.
+#define FUTURES_LANE_LEVELS(X)                                                                                         \
     X(cur, cur)                                                                                                        \
     X(prev, prev)                                                                                                      \
     X(ext, extreme)                                                                                                    \
@@ -169,18 +170,19 @@ struct LevelRows {
     X(ce, counter_extreme)                                                                                             \
     X(base42, base42)                                                                                                  \
     X(pb42, pending_base42)                                                                                            \
-    X(lcd, last_counter_depth)                                                                                         \
     X(cs, counter_start)                                                                                               \
     X(lce, last_counter_end)                                                                                           \
-    X(m0, moves[0])                                                                                                    \
-    X(m1, moves[1])                                                                                                    \
-    X(m2, moves[2])                                                                                                    \
     X(p0, move_prices[0])                                                                                              \
     X(p1, move_prices[1])                                                                                              \
     X(p2, move_prices[2])                                                                                              \
     X(add_ref, add_reference)                                                                                          \
     X(lat, low_after_turn)                                                                                             \
     X(b42s, base42_saved)
+#define FUTURES_LANE_DOUBLES(X)                                                                                        \
+    X(lcd, last_counter_depth)                                                                                         \
+    X(m0, moves[0])                                                                                                    \
+    X(m1, moves[1])                                                                                                    \
+    X(m2, moves[2])
 #define FUTURES_LANE_COUNTS(X)                                                                                         \
     X(trend_run, trend_run)                                                                                            \
     X(bst, bars_since_turn)                                                                                            \
