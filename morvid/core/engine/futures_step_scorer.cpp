@@ -136,7 +136,8 @@ struct Walk {
     const double* levels;          // W per bar: slot 1's level
     const double* levels2;         // W per bar: slot 2's level (where slot 2 has a contract)
     Lane* const* lanes;            // W
-    std::vector<Event>* events;    // W
+    Event* const* events;          // W: room for an event a bar
+    int* event_counts;             // W: the events written
 };
 
 // The rows the levels of a group of runs are computed from and into.
@@ -207,7 +208,7 @@ struct LevelRows {
 
 // The events compared as the bytes they are (the same as field by field, without padding),
 // which the library compares many at a time: a run's list is about eighty long.
-bool SameEvents(const std::vector<Event>& a, const std::vector<Event>& b) {
+bool SameEvents(std::span<const Event> a, std::span<const Event> b) {
     static_assert(std::has_unique_object_representations_v<Event>);
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Event)) == 0);
 }
@@ -222,6 +223,7 @@ FuturesStepScorer::FuturesStepScorer(int lanes) : lanes_(lanes::LanesFor(std::mi
     for (int k = 0; k < lanes_; ++k)
         runs_.push_back(std::make_unique<Lane>());
     events_.resize(static_cast<std::size_t>(lanes_));
+    event_counts_.resize(static_cast<std::size_t>(lanes_));
 }
 
 FuturesStepScorer::~FuturesStepScorer() = default;
@@ -246,8 +248,9 @@ void FuturesStepScorer::Prepare(PMorvidFutures& engine) {
     }
     quiet_end_.resize(n + 1);
     quiet_end_[n] = static_cast<int>(n);
+    // (A bar before a roll, on which every run's holdings step, ends a stretch too.)
     for (std::size_t i = n; i-- > 0;)
-        quiet_end_[i] = kinds_[i] == BAR_QUIET ? quiet_end_[i + 1] : static_cast<int>(i);
+        quiet_end_[i] = kinds_[i] == BAR_QUIET && !engine.roll_next_[i] ? quiet_end_[i + 1] : static_cast<int>(i);
     levels_.resize(n * static_cast<std::size_t>(lanes_));
     levels2_.resize(n * static_cast<std::size_t>(lanes_));
     traded_.clear();
@@ -287,7 +290,7 @@ void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const Contract
         divisors[k] = step_of[k].divisor > 0 ? step_of[k].divisor : 1;
         level1[k] = lane.track_.level1.data();
         level2[k] = lane.track_.level2.data();
-        events_[static_cast<std::size_t>(k)].clear();
+        if (events_[static_cast<std::size_t>(k)].size() < n) events_[static_cast<std::size_t>(k)].resize(n);
     }
     const LevelRows rows{static_cast<int>(n),
                          engine->price1_.data(),
@@ -330,10 +333,20 @@ void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const Contract
     }
 
     Lane* lanes[MAX_LANES];
-    for (int k = 0; k < w; ++k)
+    Event* events[MAX_LANES];
+    for (int k = 0; k < w; ++k) {
         lanes[k] = runs_[static_cast<std::size_t>(k)].get();
-    const Walk walk{static_cast<int>(n), kinds_.data(), quiet_end_.data(), engine->roll_next_.data(), levels_.data(),
-                    levels2_.data(),     lanes,         events_.data()};
+        events[k] = events_[static_cast<std::size_t>(k)].data();
+    }
+    const Walk walk{static_cast<int>(n),
+                    kinds_.data(),
+                    quiet_end_.data(),
+                    engine->roll_next_.data(),
+                    levels_.data(),
+                    levels2_.data(),
+                    lanes,
+                    events,
+                    event_counts_.data()};
     switch (w) {
 #if defined(__x86_64__)
     case 8:
@@ -356,7 +369,8 @@ void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const Contract
     holdings.RecordPerBar(false);
     for (int k = 0; k < count; ++k) {
         if (!valid[k]) continue;
-        const std::vector<Event>& events = events_[static_cast<std::size_t>(k)];
+        const std::span<const Event> events(events_[static_cast<std::size_t>(k)].data(),
+                                            static_cast<std::size_t>(event_counts_[static_cast<std::size_t>(k)]));
         if (callback) {
             auto same = std::find_if(traded_.begin(), traded_.end(),
                                      [&events](const Traded& run) { return SameEvents(run.events, events); });
