@@ -136,7 +136,8 @@ struct Walk {
     const double* levels;          // W per bar: slot 1's level
     const double* levels2;         // W per bar: slot 2's level (where slot 2 has a contract)
     Lane* const* lanes;            // W
-    std::vector<Event>* events;    // W
+    Event* const* events;          // W: room for an event a bar
+    int* event_counts;             // W: the events written
 };
 
 // The rows the levels of a group of runs are computed from and into.
@@ -153,10 +154,11 @@ struct LevelRows {
     double* const* level2;
 };
 
-// The fields of the contract followed that the lanes carry: doubles, counts (exact as doubles),
-// flags (masks). What no step reads (the run of new extremes, the 42 arming, the depth now, the
-// first extreme of the bar) is left to the engine's own steps.
-#define FUTURES_LANE_DOUBLES(X)                                                                                        \
+// The fields of the contract followed that the lanes carry: levels (which the lanes hold with the
+// side's sign), other doubles, counts (exact as doubles), flags (masks). What no step reads (the
+// run of new extremes, the 42 arming, the depth now, the first extreme of the bar) is left to the
+// engine's own steps.
+#define FUTURES_LANE_LEVELS(X)                                                                                         \
     X(cur, cur)                                                                                                        \
     X(prev, prev)                                                                                                      \
     X(ext, extreme)                                                                                                    \
@@ -169,18 +171,19 @@ struct LevelRows {
     X(ce, counter_extreme)                                                                                             \
     X(base42, base42)                                                                                                  \
     X(pb42, pending_base42)                                                                                            \
-    X(lcd, last_counter_depth)                                                                                         \
     X(cs, counter_start)                                                                                               \
     X(lce, last_counter_end)                                                                                           \
-    X(m0, moves[0])                                                                                                    \
-    X(m1, moves[1])                                                                                                    \
-    X(m2, moves[2])                                                                                                    \
     X(p0, move_prices[0])                                                                                              \
     X(p1, move_prices[1])                                                                                              \
     X(p2, move_prices[2])                                                                                              \
     X(add_ref, add_reference)                                                                                          \
     X(lat, low_after_turn)                                                                                             \
     X(b42s, base42_saved)
+#define FUTURES_LANE_DOUBLES(X)                                                                                        \
+    X(lcd, last_counter_depth)                                                                                         \
+    X(m0, moves[0])                                                                                                    \
+    X(m1, moves[1])                                                                                                    \
+    X(m2, moves[2])
 #define FUTURES_LANE_COUNTS(X)                                                                                         \
     X(trend_run, trend_run)                                                                                            \
     X(bst, bars_since_turn)                                                                                            \
@@ -205,7 +208,7 @@ struct LevelRows {
 
 // The events compared as the bytes they are (the same as field by field, without padding),
 // which the library compares many at a time: a run's list is about eighty long.
-bool SameEvents(const std::vector<Event>& a, const std::vector<Event>& b) {
+bool SameEvents(std::span<const Event> a, std::span<const Event> b) {
     static_assert(std::has_unique_object_representations_v<Event>);
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Event)) == 0);
 }
@@ -220,6 +223,7 @@ FuturesStepScorer::FuturesStepScorer(int lanes) : lanes_(lanes::LanesFor(std::mi
     for (int k = 0; k < lanes_; ++k)
         runs_.push_back(std::make_unique<Lane>());
     events_.resize(static_cast<std::size_t>(lanes_));
+    event_counts_.resize(static_cast<std::size_t>(lanes_));
 }
 
 FuturesStepScorer::~FuturesStepScorer() = default;
@@ -244,8 +248,9 @@ void FuturesStepScorer::Prepare(PMorvidFutures& engine) {
     }
     quiet_end_.resize(n + 1);
     quiet_end_[n] = static_cast<int>(n);
+    // (A bar before a roll, on which every run's holdings step, ends a stretch too.)
     for (std::size_t i = n; i-- > 0;)
-        quiet_end_[i] = kinds_[i] == BAR_QUIET ? quiet_end_[i + 1] : static_cast<int>(i);
+        quiet_end_[i] = kinds_[i] == BAR_QUIET && !engine.roll_next_[i] ? quiet_end_[i + 1] : static_cast<int>(i);
     levels_.resize(n * static_cast<std::size_t>(lanes_));
     levels2_.resize(n * static_cast<std::size_t>(lanes_));
     traded_.clear();
@@ -285,7 +290,7 @@ void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const Contract
         divisors[k] = step_of[k].divisor > 0 ? step_of[k].divisor : 1;
         level1[k] = lane.track_.level1.data();
         level2[k] = lane.track_.level2.data();
-        events_[static_cast<std::size_t>(k)].clear();
+        if (events_[static_cast<std::size_t>(k)].size() < n) events_[static_cast<std::size_t>(k)].resize(n);
     }
     const LevelRows rows{static_cast<int>(n),
                          engine->price1_.data(),
@@ -328,10 +333,20 @@ void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const Contract
     }
 
     Lane* lanes[MAX_LANES];
-    for (int k = 0; k < w; ++k)
+    Event* events[MAX_LANES];
+    for (int k = 0; k < w; ++k) {
         lanes[k] = runs_[static_cast<std::size_t>(k)].get();
-    const Walk walk{static_cast<int>(n), kinds_.data(), quiet_end_.data(), engine->roll_next_.data(), levels_.data(),
-                    levels2_.data(),     lanes,         events_.data()};
+        events[k] = events_[static_cast<std::size_t>(k)].data();
+    }
+    const Walk walk{static_cast<int>(n),
+                    kinds_.data(),
+                    quiet_end_.data(),
+                    engine->roll_next_.data(),
+                    levels_.data(),
+                    levels2_.data(),
+                    lanes,
+                    events,
+                    event_counts_.data()};
     switch (w) {
 #if defined(__x86_64__)
     case 8:
@@ -354,7 +369,8 @@ void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const Contract
     holdings.RecordPerBar(false);
     for (int k = 0; k < count; ++k) {
         if (!valid[k]) continue;
-        const std::vector<Event>& events = events_[static_cast<std::size_t>(k)];
+        const std::span<const Event> events(events_[static_cast<std::size_t>(k)].data(),
+                                            static_cast<std::size_t>(event_counts_[static_cast<std::size_t>(k)]));
         if (callback) {
             auto same = std::find_if(traded_.begin(), traded_.end(),
                                      [&events](const Traded& run) { return SameEvents(run.events, events); });

@@ -61,11 +61,12 @@ private:
     int lanes_ = 1;
     PMorvidFutures* engine_ = nullptr;
     std::vector<std::unique_ptr<Lane>> runs_;
-    std::vector<std::vector<Event>> events_; // per lane: the bars whose holdings step
+    std::vector<std::vector<Event>> events_; // per lane: the bars whose holdings step, in room for one a bar
+    std::vector<int> event_counts_;          // per lane: the events the last walk wrote
     std::vector<double> levels_;             // slot 1's level, lanes() per bar
     std::vector<double> levels2_;            // slot 2's level, lanes() per bar
     std::vector<std::uint8_t> kinds_;        // per bar, one of the kinds above
-    std::vector<int> quiet_end_;             // per bar and one more: the first bar from it not quiet
+    std::vector<int> quiet_end_;             // per bar and one more: the first bar from it not quiet or before a roll
     // The last runs' holdings steps and the equity they earned: runs of the table that trade
     // alike (neighbouring steps mostly do) earn alike, without simulating the holdings again.
     struct Traded {
