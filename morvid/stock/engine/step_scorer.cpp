@@ -252,7 +252,7 @@ void StepScorer::Prepare(const std::string& code, int taxMethod, std::span<const
     prices_.clear();
     marks_.clear();
     trade_prices_.clear();
-    settles_.clear();
+    events_.clear();
     valued_ = false;
     factor_ = 1;
     last_price_ = 0;
@@ -279,7 +279,9 @@ void StepScorer::Prepare(const std::string& code, int taxMethod, std::span<const
         return static_cast<int>(x);
     };
     trade_prices_.assign(prices_.size(), 0);
-    settles_.assign(prices_.size(), 0);
+    events_.assign(prices_.size(), 0);
+    for (std::size_t i = 0; i < marks_.size(); ++i)
+        if (marks_[i]) events_[i] = EVENT_REBASE;
     int year = 0;
     for (std::size_t i = 0; i < bars; ++i) {
         const std::int32_t ex = exrights.empty() ? EXRIGHTS_NONE : exrights[i];
@@ -289,7 +291,7 @@ void StepScorer::Prepare(const std::string& code, int taxMethod, std::span<const
         const std::size_t date_index = static_cast<std::size_t>(firstBar) + i;
         if (firstBar >= 0 && date_index < dates.size()) {
             const int bar_year = dates[date_index].year();
-            if (year != 0 && bar_year > year) settles_[static_cast<std::size_t>(bar)] = 1;
+            if (year != 0 && bar_year > year) events_[static_cast<std::size_t>(bar)] |= EVENT_SETTLES;
             year = bar_year;
         }
         trade_prices_[static_cast<std::size_t>(bar)] = price_now(tradePrices[i]);
@@ -397,9 +399,7 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
     if (!BookOf(tax_method_, index_, kind)) return;
     for (Book& book : books)
         book.kind = kind;
-    events_.resize(static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < events_.size(); ++i)
-        events_[i] = static_cast<std::uint16_t>((marks_[i] ? EVENT_REBASE : 0) | (settles_[i] ? EVENT_SETTLES : 0));
+    // The lanes' entries join the code's own events for these walks only.
     for (int k = 0; k < used; ++k)
         if (entry[k] < count) events_[static_cast<std::size_t>(entry[k])] |= static_cast<std::uint16_t>(1u << k);
     double state[L] = {}, thirds[L] = {}, pending_state[L] = {}, pending_thirds[L] = {};
@@ -429,6 +429,8 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
             plain::WalkLanes(walk, k);
             break;
         }
+    for (int k = 0; k < used; ++k)
+        if (entry[k] < count) events_[static_cast<std::size_t>(entry[k])] &= static_cast<std::uint16_t>(~(1u << k));
 
     for (int k = 0; k < n; ++k) {
         // A lane that left neutral never returns to it.

@@ -51,12 +51,11 @@ private:
     std::vector<double> prices_;             // per engine bar
     std::vector<std::int8_t> marks_;         // per engine bar: 0 ordinary, 1 re-base
     std::vector<std::int32_t> trade_prices_; // per engine bar, with the factor of its day
-    std::vector<std::uint8_t> settles_;      // per engine bar: a new year starts
     std::int32_t last_price_ = 0;            // with the factor of the last day
     double factor_ = 1;                      // of the last day
     std::vector<double> levels_;             // LANES per engine bar
-    // Per engine bar, what the walk does on it besides the move: a bit for each lane leaving
-    // neutral on it, and the re-base and new-year bits of the walk.
+    // Per engine bar, what the walk does on it besides the move: the re-base and new-year bits of
+    // the code, and while a group's walk runs, a bit for each of its lanes leaving neutral on it.
     std::vector<std::uint16_t> events_;
 };
 
