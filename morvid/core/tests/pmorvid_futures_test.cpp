@@ -816,7 +816,9 @@ TEST(FuturesSetup, TheBarTableIsThePlainMergeOfItsContracts) {
             EXPECT_EQ(read_engine.Setup(params, months, reader), engine.Setup(params, months, loader));
             ExpectSameTable(read_engine.bars(), plain);
             // Contracts that follow each other in turn leave out the days after the next one's roll.
-            if (shape.spacing < shape.life / 2 && !shape.shorter) EXPECT_LT(days_read, days_loaded);
+            if (shape.spacing < shape.life / 2 && !shape.shorter) {
+                EXPECT_LT(days_read, days_loaded);
+            }
         }
 }
 
