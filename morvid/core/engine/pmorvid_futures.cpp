@@ -305,8 +305,32 @@ void PMorvidFutures::MergeContract(std::int32_t contract, const std::vector<std:
     bool in_place = true;
     // A new bar is copied from a blank one: zeroing it afresh each time costs more.
     static const FuturesBar blank{};
-    std::size_t i = 0, out = 0;
-    for (std::size_t j = 0; j < dates.size(); ++j) {
+    std::size_t i = 0, out = 0, j = 0;
+    // Mostly the contract trades on the overlap's dates from its first one: each such bar is
+    // rewritten where it stands, its date kept.
+    for (; j < dates.size() && i < overlap && tail[i].date == dates[j] && days[j].has_data(); ++j) {
+        FuturesBar& bar = bars_[start + i++];
+        if (bar.date <= rollDate && bar.day1.has_data()) {
+            bar.day2 = bar.day1;
+            bar.contract2 = bar.contract1;
+        }
+        bar.day1 = days[j];
+        bar.contract1 = contract;
+    }
+    out = i;
+    for (; j < dates.size(); ++j) {
+        if (i == overlap && start + out == bars_.size()) {
+            // The dates after the overlap: each day with data a new bar.
+            for (; j < dates.size(); ++j) {
+                if (!days[j].has_data()) continue;
+                FuturesBar& bar = bars_.emplace_back(blank);
+                bar.date = dates[j];
+                bar.day1 = days[j];
+                bar.contract1 = contract;
+                ++out;
+            }
+            break;
+        }
         while (i < overlap && tail[i].date < dates[j])
             ++i;
         const bool shared = i < overlap && tail[i].date == dates[j];
