@@ -277,11 +277,8 @@ void PMorvidFutures::Clear() {
     contract_months_.clear();
     count_ = 0;
     state_bytes_.clear();
-    // The rows TakeTrack writes whole keep their size, so that the next table's set-up does not
-    // clear them first; the levels, which a run fills as it goes, start from zeros again.
-    track_.level1.clear();
-    track_.level2.clear();
-    move1_.clear();
+    // The rows TakeTrack and a run write whole keep their size, so that the next table's set-up
+    // does not clear them first: a run writes each bar's levels and moves before it reads them.
 }
 
 void PMorvidFutures::MergeContract(std::int32_t contract, const std::vector<std::int32_t>& dates,
