@@ -167,13 +167,18 @@ template <class Row> void FuturesChainReads::ForEachDay(const Read& read, int fr
     // ForEachBar(true, ..)'s rows that have a close and a date.
     const std::vector<std::uint16_t>& skipped = *skipped_;
     auto skip = std::lower_bound(skipped.begin(), skipped.end(), from);
+    // The next position skipped: the positions rise one at a time, so it changes only once met.
+    int next_skip = skip != skipped.end() ? *skip : std::numeric_limits<int>::max();
     const std::int32_t* codes = calendar_codes_.data();
     DailyBar bar;
     const int end = read.begin + static_cast<int>(read.records.size());
     for (int p = from; p < end; ++p) {
-        while (skip != skipped.end() && *skip < p)
-            ++skip;
-        if (skip != skipped.end() && *skip == p) continue;
+        if (p == next_skip) {
+            while (skip != skipped.end() && *skip <= p)
+                ++skip;
+            next_skip = skip != skipped.end() ? *skip : std::numeric_limits<int>::max();
+            continue;
+        }
         const ledra::P4VE& record = read.records[static_cast<std::size_t>(p - read.begin)];
         if (record.close == 0xFFFF || record.close == 0) continue;
         hiashi_rows::ReadBar(record, read.price_unit, read.volume_unit, bar);

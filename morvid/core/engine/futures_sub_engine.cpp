@@ -40,7 +40,7 @@ void FuturesTrack::TakeContracts(std::span<const FuturesBar> bars) {
     level2.resize(bars.size());
     for (std::size_t i = 0; i < bars.size(); ++i) {
         contract1[i] = bars[i].contract1;
-        contract2[i] = bars[i].day2.has_data() ? bars[i].contract2 : NO_CONTRACT;
+        contract2[i] = Slot2Contract(bars[i]);
     }
 }
 

@@ -24,6 +24,10 @@ struct FuturesTrack {
     std::vector<std::int32_t> contract1, contract2;
 
     int size() const { return static_cast<int>(level1.size()); }
+    // A bar's contract in slot 2: NO_CONTRACT where the slot is empty.
+    static std::int32_t Slot2Contract(const FuturesBar& bar) {
+        return bar.day2.has_data() ? bar.contract2 : NO_CONTRACT;
+    }
     // The contracts of the bars, and their levels as the bars hold them.
     void TakeContracts(std::span<const FuturesBar> bars);
     static FuturesTrack Of(std::span<const FuturesBar> bars);

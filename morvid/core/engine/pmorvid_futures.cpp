@@ -220,9 +220,6 @@ int PMorvidFutures::SetupContracts(const FuturesParameters& params, std::span<co
     }
     // The last contract, or the one before a contract that could not be merged, whole.
     if (pending > 0) merge_oldest(0);
-    // The roll happens on the last bar of an overlap; the flag sits on the bar after it.
-    for (std::size_t i = 0; i < bars_.size(); ++i)
-        bars_[i].roll_flag = i > 0 && bars_[i - 1].day2.has_data() && !bars_[i].day2.has_data() ? 1 : 0;
     count_ = static_cast<int>(bars_.size());
     // The accessors may be read before a run: every bar has a (neutral) state byte.
     state_bytes_.assign(bars_.size(), 0);
@@ -232,21 +229,46 @@ int PMorvidFutures::SetupContracts(const FuturesParameters& params, std::span<co
 
 void PMorvidFutures::TakeTrack() {
     const std::size_t n = bars_.size();
-    track_.TakeContracts(bars_);
+    track_.contract1.resize(n);
+    track_.contract2.resize(n);
+    track_.level1.resize(n);
+    track_.level2.resize(n);
     price1_.resize(n);
     price2_.resize(n);
     rise1_.resize(n);
     move1_.resize(n);
     has2_.resize(n);
     roll_next_.resize(n);
+    // The bar records are large: every row is taken in one pass over them, which also sets each
+    // bar's roll flag. The roll happens on the last bar of an overlap; the flag sits on the bar
+    // after it. (The rows through locals: a byte stored may alias any vector's pointer.)
+    FuturesBar* bars = bars_.data();
+    std::int32_t* contract1 = track_.contract1.data();
+    std::int32_t* contract2 = track_.contract2.data();
+    double* price1 = price1_.data();
+    double* price2 = price2_.data();
+    double* rise1 = rise1_.data();
+    std::uint8_t* has2_row = has2_.data();
+    std::uint8_t* roll_next = roll_next_.data();
+    bool had2 = false;
+    double price_before = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const FuturesBar& bar = bars_[i];
-        price1_[i] = bar.day1.has_data() ? bar.day1.price() : 0;
-        price2_[i] = bar.day2.has_data() ? bar.day2.price() : 0;
-        rise1_[i] = i > 0 ? price1_[i] - price1_[i - 1] : 0;
-        has2_[i] = bar.day2.has_data() ? 1 : 0;
-        roll_next_[i] = i + 1 < n && bars_[i + 1].roll_flag ? 1 : 0;
+        FuturesBar& bar = bars[i];
+        const bool has2 = bar.day2.has_data();
+        const bool rolled = had2 && !has2;
+        bar.roll_flag = rolled ? 1 : 0;
+        if (i > 0) roll_next[i - 1] = rolled ? 1 : 0;
+        had2 = has2;
+        contract1[i] = bar.contract1;
+        contract2[i] = FuturesTrack::Slot2Contract(bar);
+        const double price = bar.day1.has_data() ? bar.day1.price() : 0;
+        price1[i] = price;
+        price2[i] = has2 ? bar.day2.price() : 0;
+        rise1[i] = i > 0 ? price - price_before : 0;
+        price_before = price;
+        has2_row[i] = has2 ? 1 : 0;
     }
+    if (n > 0) roll_next[n - 1] = 0;
 }
 
 void PMorvidFutures::Clear() {
@@ -255,11 +277,8 @@ void PMorvidFutures::Clear() {
     contract_months_.clear();
     count_ = 0;
     state_bytes_.clear();
-    // The rows TakeTrack writes whole keep their size, so that the next table's set-up does not
-    // clear them first; the levels, which a run fills as it goes, start from zeros again.
-    track_.level1.clear();
-    track_.level2.clear();
-    move1_.clear();
+    // The rows TakeTrack and a run write whole keep their size, so that the next table's set-up
+    // does not clear them first: a run writes each bar's levels and moves before it reads them.
 }
 
 void PMorvidFutures::MergeContract(std::int32_t contract, const std::vector<std::int32_t>& dates,
@@ -271,34 +290,44 @@ void PMorvidFutures::MergeContract(std::int32_t contract, const std::vector<std:
     // contracts on a date it did not trade has no level to follow and goes. The bars it shares
     // are kept, the contract being left moving to slot 2 until the roll; the new one takes slot 1.
     const std::size_t overlap = bars_.size() - start;
-    auto overlap_bar = [&](std::size_t i) -> const FuturesBar& { return bars_[start + i]; };
-    // The bars are rewritten where they stand when none is written over before it is read: so it
-    // is when the contract has no more dates inside the overlap than the bars there.
-    bool in_place = true;
-    for (std::size_t i = 0, out = 0, j = 0; j < dates.size(); ++j) {
-        while (i < overlap && overlap_bar(i).date < dates[j])
-            ++i;
-        const bool shared = i < overlap && overlap_bar(i).date == dates[j];
-        if (days[j].has_data()) {
-            if (shared ? out > i : i < overlap && out >= i) {
-                in_place = false;
-                break;
-            }
-            ++out;
-        }
-        if (shared) ++i;
-    }
-    // Otherwise the overlap is set aside in a buffer of the thread, which keeps its room.
-    static thread_local std::vector<FuturesBar> aside;
-    if (!in_place) aside.assign(bars_.begin() + static_cast<std::ptrdiff_t>(start), bars_.end());
     // Room for every day first: no append below moves the bars, which are then held by pointer.
     const std::size_t most = start + std::max(overlap, dates.size());
     if (bars_.capacity() < most) bars_.reserve(std::max(most, 2 * bars_.capacity()));
-    const FuturesBar* tail = in_place ? bars_.data() + start : aside.data();
+    // The bars are rewritten where they stand until one would be written over before it is read,
+    // which happens only when the contract has more dates inside the overlap than the bars there.
+    // From then on the overlap is read from a copy in a buffer of the thread, which keeps its
+    // room: its bars not read yet are still as they were.
+    static thread_local std::vector<FuturesBar> aside;
+    const FuturesBar* tail = bars_.data() + start;
+    bool in_place = true;
     // A new bar is copied from a blank one: zeroing it afresh each time costs more.
     static const FuturesBar blank{};
-    std::size_t i = 0, out = 0;
-    for (std::size_t j = 0; j < dates.size(); ++j) {
+    std::size_t i = 0, out = 0, j = 0;
+    // Mostly the contract trades on the overlap's dates from its first one: each such bar is
+    // rewritten where it stands, its date kept.
+    for (; j < dates.size() && i < overlap && tail[i].date == dates[j] && days[j].has_data(); ++j) {
+        FuturesBar& bar = bars_[start + i++];
+        if (bar.date <= rollDate && bar.day1.has_data()) {
+            bar.day2 = bar.day1;
+            bar.contract2 = bar.contract1;
+        }
+        bar.day1 = days[j];
+        bar.contract1 = contract;
+    }
+    out = i;
+    for (; j < dates.size(); ++j) {
+        if (i == overlap && start + out == bars_.size()) {
+            // The dates after the overlap: each day with data a new bar.
+            for (; j < dates.size(); ++j) {
+                if (!days[j].has_data()) continue;
+                FuturesBar& bar = bars_.emplace_back(blank);
+                bar.date = dates[j];
+                bar.day1 = days[j];
+                bar.contract1 = contract;
+                ++out;
+            }
+            break;
+        }
         while (i < overlap && tail[i].date < dates[j])
             ++i;
         const bool shared = i < overlap && tail[i].date == dates[j];
@@ -306,6 +335,11 @@ void PMorvidFutures::MergeContract(std::int32_t contract, const std::vector<std:
             // Nothing to follow on this date; a bar of the date goes with it.
             if (shared) ++i;
             continue;
+        }
+        if (in_place && (shared ? out > i : i < overlap && out >= i)) {
+            aside.assign(bars_.begin() + static_cast<std::ptrdiff_t>(start), bars_.end());
+            tail = aside.data();
+            in_place = false;
         }
         const bool appended = start + out == bars_.size();
         if (appended) bars_.push_back(blank);
