@@ -75,11 +75,11 @@ std::vector<SimulatedTuner::Registration> SimulatedTuner::registrations() const 
 }
 
 std::string SimulatedTuner::kc_frame(const std::string& payload) {
-    return "\x02" + le16(payload.size() + 1) + std::string(1, '\0') + payload + "\x03";
+    return '\x02' + le16(payload.size() + 1) + std::string(1, '\0') + payload + "\x03";
 }
 
 std::string SimulatedTuner::kc_reply(int status, const std::string& data) {
-    return "\x02" + le16(data.size() + 2) + std::string(1, static_cast<char>(status)) + std::string(1, '\0') + data +
+    return '\x02' + le16(data.size() + 2) + std::string(1, static_cast<char>(status)) + std::string(1, '\0') + data +
            "\x03";
 }
 

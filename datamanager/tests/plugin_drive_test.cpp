@@ -106,12 +106,12 @@ TEST_F(PluginDrive, ListGivesTheMenuItemsAndReportsBrokenEntries) {
     constexpr int slots = datamanager::commands::PluginSlots;
     for (int i = 0; i < slots + 1; ++i) {
         const std::string key = std::string(daily_inc) + "\\P" + std::to_string(i + 10);
-        platform::settings::set_string(Hive::Machine, key, "MenuCommand", "P" + std::to_string(i));
+        platform::settings::set_string(Hive::Machine, key, "MenuCommand", 'P' + std::to_string(i));
         platform::settings::set_string(Hive::Machine, key, "ProgID", "TestPlug.Converter");
     }
     run = drive({"plugins"});
-    EXPECT_TRUE(has(run.out, menu_items(slots - 1, "P" + std::to_string(slots - 1)))) << run.out;
-    EXPECT_FALSE(has(run.out, "P" + std::to_string(slots))) << run.out;
+    EXPECT_TRUE(has(run.out, menu_items(slots - 1, 'P' + std::to_string(slots - 1)))) << run.out;
+    EXPECT_FALSE(has(run.out, 'P' + std::to_string(slots))) << run.out;
     EXPECT_EQ(drive({"plugin", std::to_string(slots)}).err,
               "cordtmgr-drive: no import plug-in " + std::to_string(slots) + "\n");
 }

@@ -58,7 +58,7 @@ TEST_F(FilterDialogRules, OkRefusesDatesThatAreNoneOrReversed) {
         boxes_.clear();
         EXPECT_FALSE(dialog.OnOK()) << c.from << " " << c.to;
         ASSERT_EQ(boxes_.boxes().size(), 1u);
-        EXPECT_EQ(boxes_.boxes()[0].text.find("(" + std::to_string(c.message) + ")\n") != std::string::npos, true)
+        EXPECT_EQ(boxes_.boxes()[0].text.find('(' + std::to_string(c.message) + ")\n") != std::string::npos, true)
             << boxes_.boxes()[0].text;
         EXPECT_EQ(controls_.focused(), c.focus);
     }

@@ -444,7 +444,7 @@ TEST_F(LedgerTable, AMoveSwapsTheDealsInTheFile) {
 TEST_F(LedgerTable, TheFilterShowsItsDealsAndShowAllEveryDeal) {
     Show({Closed("ax"), OpenDeal("b"), Closed("cx")});
     dialogs_.filters.push_back([](FilterDialogValues& values) {
-        values.remark = "x";
+        values.remark = 'x';
         return true;
     });
     view_.Select(3, 2, true);
@@ -472,7 +472,7 @@ TEST_F(LedgerTable, TheFilterShowsItsDealsAndShowAllEveryDeal) {
 TEST_F(LedgerTable, EditsUnderAFilterReachTheFile) {
     Show({Closed("ax"), Closed("b"), Closed("cx"), Closed("dx")});
     dialogs_.filters.push_back([](FilterDialogValues& values) {
-        values.remark = "x";
+        values.remark = 'x';
         return true;
     });
     view_.OnCommand(CmdFilter);

@@ -72,9 +72,9 @@ int main(int argc, char** argv) {
 
     std::vector<Contract> contracts;
     for (int k = 0; k < 22; ++k)
-        contracts.push_back({"F" + std::to_string(k), "512", year_month(2025y / January) + months(k), 1000.0 + 10 * k});
+        contracts.push_back({'F' + std::to_string(k), "512", year_month(2025y / January) + months(k), 1000.0 + 10 * k});
     for (int k = 5; k < 12; k += 2)
-        contracts.push_back({"G" + std::to_string(k), "513", year_month(2025y / January) + months(k), 2000.5 + 10 * k});
+        contracts.push_back({'G' + std::to_string(k), "513", year_month(2025y / January) + months(k), 2000.5 + 10 * k});
     contracts.push_back({"H", "514", 2025y / December, 1200});
 
     const sys_days x(2025y / June / 16);

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         sys_days delivery = sys_days(month / 10);
         while (!weekday_of(delivery))
             delivery -= days(1);
-        const std::string name = "C" + std::to_string(id);
+        const std::string name = 'C' + std::to_string(id);
         out << "instrument " << name << " 512 " << text(delivery) << " 0 " << text(first) << ' ' << text(delivery)
             << '\n';
         double own = 0;

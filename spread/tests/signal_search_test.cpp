@@ -42,8 +42,10 @@ std::string cell(const PositioningSearcher& s, int row, int column) {
 
 std::string line(const PositioningSearcher& s, int row) {
     std::string text;
-    for (int c = 0; c < PositioningColumns; ++c)
-        text += (c ? "\t" : "") + cell(s, row, c);
+    for (int c = 0; c < PositioningColumns; ++c) {
+        if (c) text += '\t';
+        text += cell(s, row, c);
+    }
     return text;
 }
 

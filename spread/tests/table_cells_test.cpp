@@ -35,8 +35,10 @@ TEST(FourPricesCells, OneRowPerTradingDayOrNoTrade) {
     EXPECT_EQ(four_prices_rows(q.get()), q->end() - q->begin());
     auto row_text = [&](const ledra::Stock* s, int row) {
         std::string line;
-        for (int c = 0; c < FourPricesColumns; ++c)
-            line += (c ? "\t" : "") + text([&](std::ostream& os) { write_four_prices_cell(os, s, row, c); });
+        for (int c = 0; c < FourPricesColumns; ++c) {
+            if (c) line += '\t';
+            line += text([&](std::ostream& os) { write_four_prices_cell(os, s, row, c); });
+        }
         return line;
     };
     EXPECT_EQ(row_text(q.get(), 0), "25/01/06\t1060\t1062\t1058\t1060\t106");

@@ -124,9 +124,11 @@ struct Group {
     }
     std::string Codes() {
         std::string codes;
-        for (int i = 0; i < doc.GetEntryCount(); ++i)
-            codes += (i ? " " : "") + doc.GetEntry(i).CodeText() +
-                     (doc.GetEntry(i).remark.empty() ? "" : "/" + doc.GetEntry(i).remark);
+        for (int i = 0; i < doc.GetEntryCount(); ++i) {
+            if (i) codes += ' ';
+            codes += doc.GetEntry(i).CodeText();
+            if (!doc.GetEntry(i).remark.empty()) codes += '/' + doc.GetEntry(i).remark;
+        }
         return codes;
     }
     platform::ui::Point RowPoint(int row) {

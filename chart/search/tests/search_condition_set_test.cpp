@@ -138,12 +138,12 @@ TEST(SearcherDoc, EditsMarkTheDocumentChanged) {
     SearcherDoc doc(host);
     doc.OnNewDocument();
     SearchCondition second = SearchCondition::Default();
-    second.remark = "b";
+    second.remark = 'b';
     doc.InsertCondition(1, second);
     doc.MoveConditionDown(0);
     EXPECT_EQ(doc.GetCondition(0).remark, "b");
     EXPECT_EQ(doc.GetCondition(1).remark, "");
-    second.remark = "c";
+    second.remark = 'c';
     doc.ReplaceCondition(1, second);
     doc.DeleteCondition(0);
     ASSERT_EQ(doc.GetConditionCount(), 1);
@@ -172,7 +172,7 @@ TEST(SearcherDoc, ConditionTexts) {
     plugin.rightKind = 1;
     plugin.rightParams[0] = 5;
     plugin.relation = RelationBelow;
-    plugin.remark = "x";
+    plugin.remark = 'x';
     for (const SearchCondition& c : {rising, oddStep, plugin})
         doc.InsertCondition(doc.GetConditionCount(), c);
     EXPECT_EQ(doc.GetConditionText(0), "出来高が 1000より 大きい");

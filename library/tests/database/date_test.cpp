@@ -55,7 +55,7 @@ TEST(DateTest, DayArithmeticRollsAtMostOneMonth)
     };
     for (const auto& c : cases) {
         Date d = make(c.from);
-        expect_date(c.add ? d + c.n : d - c.n, c.want, (c.add ? "+" : "-") + std::to_string(c.n));
+        expect_date(c.add ? d + c.n : d - c.n, c.want, (c.add ? '+' : '-') + std::to_string(c.n));
     }
     Date d(2000, 2, 28);
     EXPECT_EQ(++d, Date(2000, 2, 29));

@@ -91,7 +91,7 @@ TEST(StockBatchDocs, OptimiserWritesOnlyLinesWithAResult) {
     EXPECT_EQ(view.column_widths, (std::vector<int>{2, 16, 12, 16}));
     EXPECT_EQ(view.header_alignments, (std::vector<int>{0, 1, 1, 1}));
     ASSERT_EQ(view.lines.size(), 3u); // A123 has no line
-    EXPECT_EQ(view.lines[0], "\t" + Codes()->FormatCodeLabel("9990") + "\t法示なし\t");
+    EXPECT_EQ(view.lines[0], '\t' + Codes()->FormatCodeLabel("9990") + "\t法示なし\t");
     EXPECT_EQ(doc.best_steps().count("9990"), 0u);
     ASSERT_EQ(doc.best_steps().count("130"), 1u);
 

@@ -120,14 +120,14 @@ TEST(StockBatch, OptimiserRunsEveryCodeFromTheLargestN) {
     EXPECT_EQ(optimizer.runs(), 5 + 2 * 996);
     EXPECT_EQ(failures, 0);
     ASSERT_EQ(optimizer.lines().size(), 3u);
-    EXPECT_EQ(optimizer.lines()[0].text, "\t" + Codes()->FormatCodeLabel("9990") + "\t法示なし\t");
+    EXPECT_EQ(optimizer.lines()[0].text, '\t' + Codes()->FormatCodeLabel("9990") + "\t法示なし\t");
     EXPECT_TRUE(optimizer.lines()[0].red);
     EXPECT_EQ(optimizer.results().count("9990"), 0u);
     const OptimizerLine& line = optimizer.lines()[1];
     ASSERT_EQ(optimizer.results().count("130"), 1u);
     EXPECT_EQ(line.best, optimizer.results().at("130"));
     EXPECT_EQ(
-        line.text.rfind("\t" + Codes()->FormatCodeLabel("130") + "\t" + std::to_string(line.best) + "分の１\t", 0), 0u);
+        line.text.rfind('\t' + Codes()->FormatCodeLabel("130") + "\t" + std::to_string(line.best) + "分の１\t", 0), 0u);
     EXPECT_EQ(CodeOfOptimizerLine(line.text), "130");
     // A loss is red, a profit black.
     const int profit_130 = std::stoi(line.text.substr(line.text.rfind('\t') + 1));
@@ -243,7 +243,7 @@ TEST(StockBatch, OptimiserBatchAbortLeavesWholeCodesAndTheNextRunIsComplete) {
     const BatchOutcome aborted_one = OptimiseFavourites(favourites, 1, 2 * 30 + 6);
     EXPECT_EQ(aborted_one.result, 2);
     EXPECT_EQ(aborted_one.record.substr(0, aborted_one.record.find("130=")),
-              complete.record.substr(0, complete.record.find("\t" + Codes()->FormatCodeLabel("7203"))));
+              complete.record.substr(0, complete.record.find('\t' + Codes()->FormatCodeLabel("7203"))));
     for (int workers : {3, 8}) {
         const BatchOutcome aborted = OptimiseFavourites(favourites, workers, 2 * 30 + 6);
         EXPECT_EQ(aborted.result, 2);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread> // std::chrono without <chrono>, whose µs literal has no CP932 form
@@ -37,19 +38,24 @@ TEST(ProgramLink, FindsByNameAndTitleAndAnswersRequests) {
     EXPECT_EQ(by_name->pid, ::getpid());
     EXPECT_EQ(by_name->titles, (std::vector<std::string>{"最初の窓", "TW波動法"}));
 
+    // The rows hold views of their texts: building the table allocates nothing.
+    const std::string long_text(5000, 'x');
+    const std::string long_answer = "re:" + long_text;
     struct Case {
-        LinkRequest request;
+        LinkRequestKind kind;
+        std::int64_t number;
+        std::string_view text;
         std::int64_t value;
-        std::string text;
-    } cases[] = {{{LinkRequestKind::Message, 1, ""}, 5, "re:"},
-                 {{LinkRequestKind::Message, -7, "a\nb"}, -11, "re:a\nb"},
-                 {{LinkRequestKind::Raise, 0, ""}, 1, "re:"},
-                 {{LinkRequestKind::Quit, 0, std::string(5000, 'x')}, 2, "re:" + std::string(5000, 'x')}};
+        std::string_view answer;
+    } cases[] = {{LinkRequestKind::Message, 1, "", 5, "re:"},
+                 {LinkRequestKind::Message, -7, "a\nb", -11, "re:a\nb"},
+                 {LinkRequestKind::Raise, 0, "", 1, "re:"},
+                 {LinkRequestKind::Quit, 0, long_text, 2, long_answer}};
     for (const auto& c : cases) {
-        auto answer = send_request(*by_name, c.request);
-        ASSERT_TRUE(answer) << c.request.number;
+        auto answer = send_request(*by_name, {c.kind, c.number, std::string(c.text)});
+        ASSERT_TRUE(answer) << c.number;
         EXPECT_EQ(answer->value, c.value);
-        EXPECT_EQ(answer->text, c.text);
+        EXPECT_EQ(answer->text, c.answer);
     }
     link.reset();
     EXPECT_FALSE(find_program_by_name("Corvane-Test_")) << "unregistered on destruction";

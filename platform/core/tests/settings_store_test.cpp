@@ -308,7 +308,7 @@ TEST_F(SettingsStore, ConcurrentWritersLoseNothing) {
     }
     for (int w = 0; w < writers; ++w)
         for (int i = 0; i < each; ++i)
-            EXPECT_EQ(settings::get_number(Hive::User, "Shared\\W" + std::to_string(w), "v" + std::to_string(i)),
+            EXPECT_EQ(settings::get_number(Hive::User, "Shared\\W" + std::to_string(w), 'v' + std::to_string(i)),
                       static_cast<std::uint32_t>(w * 1000 + i));
     EXPECT_EQ(settings::value_names(Hive::User, "Shared\\W0").size(), static_cast<std::size_t>(each));
     EXPECT_EQ(files(), (std::vector<std::string>{"user.reg", "user.reg.lock"})); // no temporary file left

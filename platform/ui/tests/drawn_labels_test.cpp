@@ -39,7 +39,7 @@ TEST(DrawnLabels, LabelOfARowIsLeftOutUnlessItKeepsABlankFromTheOneBefore) {
         RecordingCanvas canvas;
         DrawnLabels row(canvas);
         for (size_t i = 0; i < c.centres.size(); ++i)
-            row.draw({c.centres[i] - 10, 0, c.centres[i] + 10, 13}, "a" + std::to_string(i) + "bcd",
+            row.draw({c.centres[i] - 10, 0, c.centres[i] + 10, 13}, 'a' + std::to_string(i) + "bcd",
                      platform::ui::DtCenter);
         std::vector<std::string> want;
         for (const auto& d : c.drawn)

@@ -24,8 +24,8 @@ TEST_F(FontProfile, FontDescriptionDefaultsAndCutsTheFace) {
     std::string face;
     for (int i = 0; i < 16; ++i)
         face += "ゴ";
-    profile_.write_string("Font", "FaceName", "a" + face);
-    EXPECT_EQ(FontDescription::load(profile_).face, "a" + face.substr(0, 30));
+    profile_.write_string("Font", "FaceName", 'a' + face);
+    EXPECT_EQ(FontDescription::load(profile_).face, 'a' + face.substr(0, 30));
     profile_.write_string("Font", "FaceName", face);
     EXPECT_EQ(FontDescription::load(profile_).face, face.substr(0, 30));
 }

@@ -262,7 +262,7 @@ TEST_F(SievescanTest, VerificationWithoutPositioningHasTwoColumns) {
     std::string program = OneTrade;
     program.replace(program.find("(SET '*POSITIONING* "), std::strlen("(SET '*POSITIONING* "), "(SET 'Q ");
     for (std::size_t at; (at = program.find("*POSITIONING*")) != std::string::npos;)
-        program.replace(at, 13, "Q");
+        program.replace(at, 13, 1, 'Q');
     write_file("v2.sv", program);
     const Outcome o = run_sievescan({"-q", "-m", "TSE", "-b", "20/01/06", "-o", "-", "v2.sv"});
     EXPECT_EQ(o.code, 0);

@@ -82,10 +82,10 @@ TEST(SearchDialogRulesTest, InspectChecksInOrder) {
         {"market 4 without a group",
          [](InspectSettings& s) {
              s.market_index = 4;
-             s.first_text = "x";
+             s.first_text = 'x';
          },
          Refusal{"検索、検証対象の銘柄群ファイルを指定してください。", 1153}},
-        {"bad first", [](InspectSettings& s) { s.first_text = "x", s.last_text = "y"; },
+        {"bad first", [](InspectSettings& s) { s.first_text = 'x', s.last_text = 'y'; },
          Refusal{"開始日を「年/月/日」の形で指定してください。", 1146}},
         {"bad last", [](InspectSettings& s) { s.last_text = ""; },
          Refusal{"終了日を「年/月/日」の形で指定してください。", 1147}},
