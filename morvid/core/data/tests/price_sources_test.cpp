@@ -40,6 +40,18 @@ void ExpectSameInstrument(const ledra::Stock& fresh, const ledra::Stock& reused,
     EXPECT_EQ(differing, 0) << what;
 }
 
+// The instrument an open value names, read whole by a stock of its own.
+std::unique_ptr<ledra::Stock> FreshRead(std::int32_t value) {
+    auto fresh = std::make_unique<ledra::Stock>(0, ledra::Stock::Days);
+    if (OpenValueCode(value) == 0) {
+        fresh->invalidate();
+    } else {
+        fresh->select(MakeStockProperty(value));
+        if (*fresh) fresh->read(0, ledra::Stock::Days);
+    }
+    return fresh;
+}
+
 // A source that shows how it reads one day's value.
 class ValueSource : public PStockHiashiData {
 public:
@@ -69,13 +81,7 @@ TEST(PriceSources, SpareInstrumentsReadAsFreshOnes) {
                 first.reset();
                 ValueSource source(SharedProfile().code_tables());
                 source.SetOpenValue(value, without_dates);
-                auto fresh = std::make_unique<ledra::Stock>(0, ledra::Stock::Days);
-                if (OpenValueCode(value) == 0) {
-                    fresh->invalidate();
-                } else {
-                    fresh->select(MakeStockProperty(value));
-                    if (*fresh) fresh->read(0, ledra::Stock::Days);
-                }
+                const auto fresh = FreshRead(value);
                 ExpectSameInstrument(*fresh, source.stock(), what);
                 // Every series as it reads day by day.
                 for (int kind = VALUE_OPEN; kind <= VALUE_EXRIGHTS; ++kind) {
@@ -168,13 +174,7 @@ TEST(PriceSources, OneSourceFindsEveryInstrumentInAnyOrderOfReads) {
         for (std::int32_t value : order) {
             what += " " + std::to_string(value);
             source.SetOpenValue(value, true);
-            auto fresh = std::make_unique<ledra::Stock>(0, ledra::Stock::Days);
-            if (OpenValueCode(value) == 0) {
-                fresh->invalidate();
-            } else {
-                fresh->select(MakeStockProperty(value));
-                if (*fresh) fresh->read(0, ledra::Stock::Days);
-            }
+            const auto fresh = FreshRead(value);
             // The instrument found and its term read (a source reading again does not blank what
             // the last read left outside them).
             ASSERT_EQ(static_cast<bool>(*fresh), static_cast<bool>(source.stock())) << what;
