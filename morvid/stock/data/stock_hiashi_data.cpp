@@ -107,6 +107,29 @@ bool PStockHiashiData::FillTailValues(int kind, int n, int& first) {
     return true;
 }
 
+bool PStockHiashiData::FillClosesAndExrights(std::vector<std::int32_t>& closes, std::vector<std::int32_t>& exrights) {
+    if (code_.empty() || !*stock_) return false;
+    const ledra::Stock& s = stock();
+    const float punit = s.price_unit();
+    const std::size_t n = rows_.size();
+    closes.resize(n);
+    exrights.resize(n);
+    const std::uint16_t* rows = rows_.data();
+    std::int32_t* close = closes.data();
+    std::int32_t* exr = exrights.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        const ledra::P4VE& day = s.day(rows[i]);
+        const bool traded = day.close != 0xFFFF && day.close != 0;
+        // The close as the instrument's int_c gives it, the same float steps.
+        const float price = day.close * ledra::Stock::spow10(day.pcode());
+        close[i] = traded ? static_cast<int>(price / punit + 0.5f) : 0;
+        exr[i] = traded ? day.exr + 100 : 100;
+    }
+    scale_ = PriceScale();
+    extremes_due_ = true;
+    return true;
+}
+
 void PStockHiashiData::FillRows(int kind, std::size_t first) {
     const ledra::Stock& s = stock();
     // The kind is chosen once, not per row.
