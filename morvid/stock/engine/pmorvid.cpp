@@ -35,11 +35,19 @@ void PMorvid::set_band_steps(int divisor, const BandSteps& steps) {
 }
 
 int PMorvid::Init(std::span<const double> prices, std::span<const unsigned char> bytes) {
+    return TakeAndConvert(prices, bytes, true);
+}
+
+int PMorvid::InitAndRun(std::span<const double> prices, std::span<const unsigned char> bytes) {
+    return TakeAndConvert(prices, bytes, false) && Run();
+}
+
+int PMorvid::TakeAndConvert(std::span<const double> prices, std::span<const unsigned char> bytes, bool blank_results) {
     if (divisor_ <= 0)
         for (int step : band_steps_)
             if (step <= 0) return 0;
     // The shared engine's checks and arrays; the band steps replace its own banded conversion.
-    if (!TakeBars(prices, bytes)) return 0;
+    if (!TakeBars(prices, bytes, blank_results)) return 0;
     if (divisor_ > 0) return ConvertVariableStep(prices);
     ConvertBandSteps(prices);
     return 1;
