@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace morvid {
 
@@ -19,6 +24,27 @@ int BandUnit(double price) {
     if (price < 1000) return 1;
     if (price < 10000) return 10;
     return 100;
+}
+
+// Every price a finite number above 0 (at most the largest double; not a NaN). Two prices are
+// compared at once where the machine can.
+bool AllPositiveNumbers(std::span<const double> prices) {
+    constexpr double most = std::numeric_limits<double>::max();
+    const double* p = prices.data();
+    const std::size_t n = prices.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd(), top = _mm_set1_pd(most);
+    __m128d ok = _mm_cmpeq_pd(zero, zero);
+    for (; i + 2 <= n; i += 2) {
+        const __m128d x = _mm_loadu_pd(p + i);
+        ok = _mm_and_pd(ok, _mm_and_pd(_mm_cmpgt_pd(x, zero), _mm_cmple_pd(x, top)));
+    }
+    if (_mm_movemask_pd(ok) != 3) return false;
+#endif
+    for (; i < n; ++i)
+        if (!(p[i] > 0 && p[i] <= most)) return false;
+    return true;
 }
 
 } // namespace
@@ -38,18 +64,22 @@ int PMorvid::Init(std::span<const double> prices, std::span<const unsigned char>
     return 1;
 }
 
-bool PMorvid::TakeBars(std::span<const double> prices, std::span<const unsigned char> bytes) {
+bool PMorvid::TakeBars(std::span<const double> prices, std::span<const unsigned char> bytes, bool blank_results) {
     if (prices.empty()) return false;
     if (!bytes.empty() && bytes.size() != prices.size()) return false;
     // A level is a sum of price ratios: a price that is not a positive number has no level.
-    for (double p : prices)
-        if (!(p > 0) || !std::isfinite(p)) return false;
+    if (!AllPositiveNumbers(prices)) return false;
     if (prices.size() > static_cast<std::size_t>(INT32_MAX)) return false;
     count_ = static_cast<int>(prices.size());
     // Every conversion writes every level: the last run's are not blanked first.
     levels_.resize(prices.size());
-    flags_.assign(prices.size(), 0);
-    state_bytes_.assign(prices.size(), 0);
+    if (blank_results) {
+        flags_.assign(prices.size(), 0);
+        state_bytes_.assign(prices.size(), 0);
+    } else {
+        flags_.resize(prices.size());
+        state_bytes_.resize(prices.size());
+    }
     // 100 is an ordinary bar; the wrap to 8 bits makes any other byte a non-zero mark.
     if (bytes.empty()) {
         marks_.assign(prices.size(), 0);

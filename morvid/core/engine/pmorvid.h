@@ -150,8 +150,9 @@ public:
 
 protected:
     // Init's checks and arrays without the conversion (the levels are left for the caller to
-    // write): false, and nothing touched, where Init refuses the bars.
-    bool TakeBars(std::span<const double> prices, std::span<const unsigned char> bytes);
+    // write): false, and nothing touched, where Init refuses the bars. Without blank_results the
+    // flags and state bytes keep what they hold, for a run that writes every bar straight after.
+    bool TakeBars(std::span<const double> prices, std::span<const unsigned char> bytes, bool blank_results = true);
     // Conversions of Init.
     int ConvertVariableStep(std::span<const double> prices);
     int ConvertTwoStep(std::span<const double> prices);

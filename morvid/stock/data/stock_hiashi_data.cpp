@@ -5,7 +5,12 @@
 #include "core/engine/number_format.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace morvid::stock {
 
@@ -104,6 +109,61 @@ bool PStockHiashiData::FillTailValues(int kind, int n, int& first) {
     const int count = static_cast<int>(rows_.size());
     first = n < 1 || n > count ? 0 : count - n;
     FillRows(kind, static_cast<std::size_t>(first));
+    return true;
+}
+
+bool PStockHiashiData::FillClosesAndExrights(std::vector<std::int32_t>& closes, std::vector<std::int32_t>& exrights) {
+    if (code_.empty() || !*stock_) return false;
+    const ledra::Stock& s = stock();
+    const float punit = s.price_unit();
+    const std::size_t n = rows_.size();
+    closes.resize(n);
+    exrights.resize(n);
+    const std::uint16_t* rows = rows_.data();
+    std::int32_t* close = closes.data();
+    std::int32_t* exr = exrights.data();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // The powers of ten of every byte a record's price code may hold, 0 past the last, as
+    // spow10 gives them: looked up without a range check.
+    static const std::array<float, 256> scales = [] {
+        std::array<float, 256> table{};
+        for (int code = 0; code < 256; ++code)
+            table[static_cast<std::size_t>(code)] = ledra::Stock::spow10(code);
+        return table;
+    }();
+    // Four rows at once: each record's fields read where they lie, the float steps of int_c
+    // side by side (one instruction each, rounded as one at a time).
+    const __m128 unit = _mm_set1_ps(punit), half = _mm_set1_ps(0.5f);
+    const __m128i none = _mm_setzero_si128(), closed = _mm_set1_epi32(0xFFFF), hundred = _mm_set1_epi32(100);
+    for (; i + 4 <= n; i += 4) {
+        const ledra::P4VE& a = s.day(rows[i]);
+        const ledra::P4VE& b = s.day(rows[i + 1]);
+        const ledra::P4VE& c = s.day(rows[i + 2]);
+        const ledra::P4VE& d = s.day(rows[i + 3]);
+        const __m128i mantissas = _mm_setr_epi32(a.close, b.close, c.close, d.close);
+        const __m128 scale =
+            _mm_setr_ps(scales[static_cast<std::size_t>(a.pcode())], scales[static_cast<std::size_t>(b.pcode())],
+                        scales[static_cast<std::size_t>(c.pcode())], scales[static_cast<std::size_t>(d.pcode())]);
+        const __m128i ratios = _mm_setr_epi32(a.exr, b.exr, c.exr, d.exr);
+        const __m128 price = _mm_mul_ps(_mm_cvtepi32_ps(mantissas), scale);
+        const __m128i value = _mm_cvttps_epi32(_mm_add_ps(_mm_div_ps(price, unit), half));
+        const __m128i untraded = _mm_or_si128(_mm_cmpeq_epi32(mantissas, none), _mm_cmpeq_epi32(mantissas, closed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(close + i), _mm_andnot_si128(untraded, value));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(exr + i),
+                         _mm_add_epi32(_mm_andnot_si128(untraded, ratios), hundred));
+    }
+#endif
+    for (; i < n; ++i) {
+        const ledra::P4VE& day = s.day(rows[i]);
+        const bool traded = day.close != 0xFFFF && day.close != 0;
+        // The close as the instrument's int_c gives it, the same float steps.
+        const float price = day.close * ledra::Stock::spow10(day.pcode());
+        close[i] = traded ? static_cast<int>(price / punit + 0.5f) : 0;
+        exr[i] = traded ? day.exr + 100 : 100;
+    }
+    scale_ = PriceScale();
+    extremes_due_ = true;
     return true;
 }
 

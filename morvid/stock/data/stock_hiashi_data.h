@@ -38,6 +38,11 @@ public:
     // Moves the values of the last fill into `into`, without a copy; values() then holds what
     // `into` held.
     void TakeValues(std::vector<std::int32_t>& into) { into.swap(values_); }
+    // The closes and the ex-rights values of every row at once, each day's record read once:
+    // what FillValues of VALUE_CLOSE and of VALUE_EXRIGHTS give, written over the buffers given
+    // (values() is left alone); GetScale() then gives the closes' scale. False, and nothing
+    // touched, without a code or its prices.
+    bool FillClosesAndExrights(std::vector<std::int32_t>& closes, std::vector<std::int32_t>& exrights);
     // The last n values (all when n < 1 or beyond the rows); the index of the first row copied.
     virtual int GetIntTail(std::vector<std::int32_t>& out, int n);
     // FillValues over the last n rows only (every row when n < 1 or beyond the rows): values()

@@ -32,11 +32,8 @@ void ReadScanSeries(PStockHiashiData& source, ScanSeries& series) {
         series.closes.clear();
         return;
     }
-    // Each fill moves out of the source: two buffers go round between it and the series.
-    source.FillValues(VALUE_EXRIGHTS);
-    source.TakeValues(series.exrights);
-    source.FillValues(VALUE_CLOSE);
-    source.TakeValues(series.closes);
+    // Both series in one pass over the day records, into the series' own buffers.
+    source.FillClosesAndExrights(series.closes, series.exrights);
     // Whole currency units, held at the upper limit, as every batch reads closes.
     const double scale = source.GetScale();
     if (scale != 1.0)

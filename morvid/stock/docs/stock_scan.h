@@ -35,7 +35,7 @@ std::string ScanFileName(ledra::Date date);
 struct ScanSeries {
     std::vector<std::int32_t> closes, exrights;
 };
-// Into series, whose buffers are reused: each fill moves out of the source.
+// Into series, whose buffers are reused from one code to the next.
 void ReadScanSeries(PStockHiashiData& source, ScanSeries& series);
 
 // Scans code after code: the price source, the series and the method runner are kept from one

@@ -2,6 +2,7 @@
 
 #include "stock/engine/pgyoku.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -42,6 +43,23 @@ int CMorvid::SetPrices(std::span<const std::int32_t> prices, std::span<const std
     int* map = bar_map_.data();
     double* kept_price = kept_prices_.data();
     unsigned char* kept_byte = kept_bytes_.data();
+    // Most codes trade on every day read: then every bar is kept in place, in a loop without
+    // branches that the compiler runs several bars at a time.
+    unsigned untraded = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        untraded |= price[i] <= 0;
+    if (untraded == 0) {
+        for (std::size_t i = 0; i < n; ++i) {
+            map[i] = static_cast<int>(i);
+            kept_price[i] = price[i];
+        }
+        if (!ex)
+            std::fill_n(kept_byte, n, ORDINARY_BAR);
+        else
+            for (std::size_t i = 0; i < n; ++i)
+                kept_byte[i] = ex[i] == EXRIGHTS_NONE ? ORDINARY_BAR : REBASE_BAR;
+        return count();
+    }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (price[i] <= 0) {
@@ -120,7 +138,7 @@ int CMorvid::CalcMorvidWithoutTexts(const PKizami& record, std::span<const std::
 int CMorvid::CalcMorvidWithoutTexts(const PKizami& record) {
     texts_.clear();
     ran_ = false;
-    if (!ApplyStep(record) || !engine_.Init(kept_prices_, kept_bytes_) || !engine_.Run()) return 0;
+    if (!ApplyStep(record) || !engine_.InitAndRun(kept_prices_, kept_bytes_)) return 0;
     ran_ = true;
     return 1;
 }

@@ -35,11 +35,19 @@ void PMorvid::set_band_steps(int divisor, const BandSteps& steps) {
 }
 
 int PMorvid::Init(std::span<const double> prices, std::span<const unsigned char> bytes) {
+    return TakeAndConvert(prices, bytes, true);
+}
+
+int PMorvid::InitAndRun(std::span<const double> prices, std::span<const unsigned char> bytes) {
+    return TakeAndConvert(prices, bytes, false) && Run();
+}
+
+int PMorvid::TakeAndConvert(std::span<const double> prices, std::span<const unsigned char> bytes, bool blank_results) {
     if (divisor_ <= 0)
         for (int step : band_steps_)
             if (step <= 0) return 0;
     // The shared engine's checks and arrays; the band steps replace its own banded conversion.
-    if (!TakeBars(prices, bytes)) return 0;
+    if (!TakeBars(prices, bytes, blank_results)) return 0;
     if (divisor_ > 0) return ConvertVariableStep(prices);
     ConvertBandSteps(prices);
     return 1;
@@ -66,12 +74,22 @@ void ConvertBandLevels(std::span<const double> prices, const BandSteps& s, doubl
     double level = LEVEL_ORIGIN;
     out[0] = level;
     // Each price's band is found once: a bar's band is the next bar's band of its previous price,
-    // and most bars stay in the band of the bar before.
+    // and most bars stay in the band of the bar before: those are stepped in a loop of their own,
+    // with the band's limits and step held.
     int g = BandOf(prices[0]);
-    for (std::size_t i = 1; i < prices.size(); ++i) {
+    const std::size_t n = prices.size();
+    for (std::size_t i = 1; i < n; ++i) {
+        const double low = below[g], high = up_to[g], step = s[g];
+        for (; i < n; ++i) {
+            const double f = prices[i];
+            if (!(f > low && f <= high)) break;
+            level = level + (f - prices[i - 1]) / step;
+            out[static_cast<std::ptrdiff_t>(i) * stride] = level;
+        }
+        if (i == n) break;
         const double c = prices[i - 1], f = prices[i];
         const int d = g;
-        if (!(f > below[d] && f <= up_to[d])) g = BandOf(f);
+        g = BandOf(f);
         double move;
         if (g == d) {
             move = (f - c) / s[g];

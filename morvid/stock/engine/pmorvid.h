@@ -42,6 +42,10 @@ public:
     // As the shared engine, with the stock conversions: 0 also when a band step is not above 0.
     int Init(std::span<const double> prices, std::span<const unsigned char> bytes = {});
     int Run() override;
+    // Init and Run at once, for a caller that reads the results only after the run: the run
+    // writes every bar's flags and state byte, so none is blanked first. 1, or 0 where Init
+    // refuses the bars (nothing run then).
+    int InitAndRun(std::span<const double> prices, std::span<const unsigned char> bytes = {});
 
 protected:
     // The stock rules' own watch after a turn.
@@ -51,6 +55,8 @@ protected:
         double base42_saved = 0;   // 0: none
     };
 
+    // Init, the results blanked or not.
+    int TakeAndConvert(std::span<const double> prices, std::span<const unsigned char> bytes, bool blank_results);
     void ConvertBandSteps(std::span<const double> prices);
     void StockNeutralStep();
     template <bool Yo> static std::uint32_t TrendFlags(TrendTracking& t, Watch& w);

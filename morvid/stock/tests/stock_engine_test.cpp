@@ -118,6 +118,40 @@ TEST(StockRunner, ZeroPricesAreMissingBarsAndExRightsRebase) {
     }
 }
 
+TEST(StockRunner, ARunnerReusedGivesEachSeriesWhatAFreshOneGives) {
+    // Longest first, so that the shorter runs land on arrays that still hold its bars.
+    std::vector<std::int32_t> long_mirror = mirrored(SERIES_A);
+    long_mirror.insert(long_mirror.end(), SERIES_A.begin(), SERIES_A.end());
+    std::vector<std::int32_t> with_gap = SERIES_A;
+    with_gap[5] = 0;
+    std::vector<std::int32_t> split(SERIES_A.size(), EXRIGHTS_NONE);
+    split[12] = 150;
+    const struct {
+        std::vector<std::int32_t> prices, exrights;
+    } cases[] = {{long_mirror, {}}, {SERIES_A, split}, {with_gap, {}}, {mirrored(SERIES_A), {}}};
+    CMorvid reused;
+    for (const auto& c : cases) {
+        CMorvid fresh;
+        ASSERT_EQ(fresh.CalcMorvid(PKizami(), c.prices, c.exrights), 1);
+        ASSERT_EQ(reused.CalcMorvid(PKizami(), c.prices, c.exrights), 1);
+        EXPECT_EQ(reused.bar_map(), fresh.bar_map());
+        EXPECT_EQ(reused.texts(), fresh.texts());
+        ASSERT_EQ(reused.count(), fresh.count());
+        for (int bar = 0; bar < fresh.count(); ++bar) {
+            EXPECT_EQ(reused.engine().GetFlags(bar), fresh.engine().GetFlags(bar)) << bar;
+            EXPECT_EQ(reused.engine().GetStateByte(bar), fresh.engine().GetStateByte(bar)) << bar;
+        }
+    }
+    // The engine's Init alone after a run gives bars without results.
+    const std::vector<double> prices(SERIES_A.begin(), SERIES_A.end());
+    morvid::stock::PMorvid& engine = reused.engine();
+    ASSERT_EQ(engine.Init(prices), 1);
+    for (int bar = 0; bar < engine.count(); ++bar) {
+        EXPECT_EQ(engine.GetFlags(bar), 0u) << bar;
+        EXPECT_EQ(engine.GetStateByte(bar), 0) << bar;
+    }
+}
+
 TEST(StockRunner, ExampleSeriesTurnsWithTheStockRules) {
     const struct {
         int bar, byte;

@@ -109,6 +109,27 @@ TEST(StockSources, AFillOfTheLastRowsIsTheTailOfTheWholeFill) {
             }
 }
 
+// Closes and ex-rights values read in one pass are what their own fills give, with the closes'
+// scale, over buffers that held a longer series before; without prices nothing is touched.
+TEST(StockSources, ClosesAndExRightsInOnePassAreTheirFills) {
+    for (const char* code : {"7203", "1001", "130", "9990", "9991", "A123", ""}) {
+        SCOPED_TRACE(code);
+        PStockHiashiData one(code), fills(code);
+        std::vector<std::int32_t> closes(MARKET_DAYS + 7, -5), exrights(MARKET_DAYS + 7, -5);
+        if (!one.FillClosesAndExrights(closes, exrights)) {
+            EXPECT_EQ(fills.FillValues(VALUE_CLOSE), 0);
+            EXPECT_EQ(closes, std::vector<std::int32_t>(MARKET_DAYS + 7, -5));
+            continue;
+        }
+        fills.FillValues(VALUE_EXRIGHTS);
+        EXPECT_EQ(exrights, fills.values());
+        fills.FillValues(VALUE_CLOSE);
+        EXPECT_EQ(closes, fills.values());
+        EXPECT_EQ(one.GetScale(), fills.GetScale());
+        EXPECT_EQ(one.GetMaxValue(), fills.GetMaxValue());
+    }
+}
+
 // A reader of the last rows gives the series of those rows as the whole reader does, whether the
 // last days hold them or not (days without a record, a code that ended, one without prices).
 TEST(StockSources, AReaderOfTheLastRowsGivesTheirSeries) {
