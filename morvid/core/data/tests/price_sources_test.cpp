@@ -172,7 +172,8 @@ TEST(PriceSources, OneSourceFindsEveryInstrumentInAnyOrderOfReads) {
         ValueSource source(SharedProfile().code_tables());
         std::string what;
         for (std::int32_t value : order) {
-            what += " " + std::to_string(value);
+            what += ' ';
+            what += std::to_string(value);
             source.SetOpenValue(value, true);
             const auto fresh = FreshRead(value);
             // The instrument found and its term read (a source reading again does not blank what
