@@ -93,9 +93,8 @@ std::atomic<unsigned> search_count{0};
 
 // The closes of the contracts the pairs read: each read once, by whichever thread first needs
 // it, and let go after the last pair that reads it, so that only the contracts of the pairs in
-// flight are held. The pairs are counted as they are listed, while the workers already compute
-// the first ones: until the listing ends each leg holds one use more, so that none is let go
-// before its last pair is known.
+// flight are held. The pairs are counted as they are listed: until the listing ends each leg
+// holds one use more, so that none is let go before its last pair is known.
 class CloseStore {
 public:
     explicit CloseStore(const std::vector<SearchLeg>& legs) : legs_(legs), entries_(new Entry[legs.size()]) {}
@@ -314,17 +313,17 @@ int PositioningCollector::search(int workers) {
             if (list(k, signals) < 0) return -1;
         }
     } else {
-        // Started before the walk: the workers wake while the search thread lists the pairs, and
-        // compute the first chunks meanwhile. Declared last: its end stops and joins the workers
-        // before what they use goes.
+        // Started before the walk, so that the workers wake while the search thread lists the
+        // pairs, which it hands on all at once when the listing ends: handed on a chunk at a time,
+        // each chunk took the workers' lock and woke one of them, and the listing, a few hundredths
+        // of the work, ended far behind the workers waiting for it. Declared last: its end stops
+        // and joins the workers before what they use goes.
         PairWorkers ahead(
             workers,
             [&](int, std::size_t k, std::vector<PairSignal>& signals) { compute(thread_reader(search), k, signals); },
             SearchChunkPairs);
-            if (!list_pairs(thread_reader(search), legs, pairs, legs_known, [&](std::size_t n) {
-                store->add(pairs[n - 1]);
-                if (n % SearchChunkPairs == 0) ahead.add(n);
-            }))
+        if (!list_pairs(thread_reader(search), legs, pairs, legs_known,
+                        [&](std::size_t n) { store->add(pairs[n - 1]); }))
             return -1;
         store->end_listing();
         ahead.add(pairs.size());
@@ -334,7 +333,7 @@ int PositioningCollector::search(int workers) {
             if (list(k, ahead.take(k)) < 0) return -1;
         }
     }
-        end_of_iteration(0);
+    end_of_iteration(0);
     return 0;
 }
 
