@@ -188,6 +188,42 @@ template <class Row> void FuturesChainReads::ForEachDay(const Read& read, int fr
     }
 }
 
+void FuturesChainReads::MakeDays(const Read& read, std::int32_t last, std::int32_t month,
+                                 std::vector<std::int32_t>& dates, std::vector<ContractDay>& days) const {
+    // ForEachDay's rows, its units and the read's rows held in locals: an append may store over
+    // anything a reference reads, which the conversion of every row would then read again.
+    dates.clear();
+    days.clear();
+    dates.reserve(read.records.size());
+    days.reserve(read.records.size());
+    const std::vector<std::uint16_t>& skipped = *skipped_;
+    auto skip = std::lower_bound(skipped.begin(), skipped.end(), read.begin);
+    int next_skip = skip != skipped.end() ? *skip : std::numeric_limits<int>::max();
+    const std::int32_t* codes = calendar_codes_.data();
+    const ledra::P4VE* records = read.records.data();
+    const float price_unit = read.price_unit, volume_unit = read.volume_unit;
+    const double unit = read.unit;
+    DailyBar bar;
+    for (int p = read.begin, end = read.begin + static_cast<int>(read.records.size()); p < end; ++p) {
+        if (p == next_skip) {
+            while (skip != skipped.end() && *skip <= p)
+                ++skip;
+            next_skip = skip != skipped.end() ? *skip : std::numeric_limits<int>::max();
+            continue;
+        }
+        const ledra::P4VE& record = records[p - read.begin];
+        if (record.close == 0xFFFF || record.close == 0) continue;
+        hiashi_rows::ReadBar(record, price_unit, volume_unit, bar);
+        const std::int32_t date = codes[p];
+        if (bar.close == 0 || !date) continue;
+        if (date >= last) break;
+        if (bar.close > 0) {
+            days.push_back(ContractDay{unit, bar.open, bar.high, bar.low, bar.close, 0, bar.volume, month});
+            dates.push_back(date);
+        }
+    }
+}
+
 void FuturesChainReads::Hold(PStockHiashiData& source, Read& read) {
     read.held = true;
     read.result = 0;
@@ -309,20 +345,7 @@ ContractReader FuturesChainReads::Reader(PStockHiashiData& source, std::int32_t 
         }
         // Over a plain calendar the rows' days come in date order, one a date: those before the
         // end are the first ones.
-        dates.clear();
-        days.clear();
-        dates.reserve(read.records.size());
-        days.reserve(read.records.size());
-        const double unit = read.unit;
-        const std::int32_t last = end ? end : std::numeric_limits<std::int32_t>::max();
-        ForEachDay(read, read.begin, [&](std::int32_t date, const DailyBar& bar) {
-            if (date >= last) return false;
-            if (bar.close > 0) {
-                days.push_back(ContractDay{unit, bar.open, bar.high, bar.low, bar.close, 0, bar.volume, month});
-                dates.push_back(date);
-            }
-            return true;
-        });
+        MakeDays(read, end ? end : std::numeric_limits<std::int32_t>::max(), month, dates, days);
         return dates.empty() ? 0 : 1;
     };
     return reader;

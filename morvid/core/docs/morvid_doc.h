@@ -79,6 +79,10 @@ private:
     // row(date code, bar) for each day of the rows that has a close and a date, from position
     // from on, in position order, until row returns false.
     template <class Row> void ForEachDay(const Read& read, int from, Row&& row) const;
+    // The engine's days of the read's rows dated before last (ForEachDay's with a close above 0)
+    // into dates and days, over a plain calendar.
+    void MakeDays(const Read& read, std::int32_t last, std::int32_t month, std::vector<std::int32_t>& dates,
+                  std::vector<ContractDay>& days) const;
     // The date codes of the calendar's positions, once.
     void TakeCalendar();
 

@@ -65,8 +65,8 @@ std::optional<CRevealer::Line> CRevealer::Scan(int index, const ItemSettings& se
     if (!runner.SetMorvidParamWithDays(step, ToFuturesParameters(settings.params), months,
                                        context.chain.Reader(context.contract_data, value)))
         return std::nullopt;
-    runner.SetIdentityMap();
-    // Only the scan date's line is shown: the texts of the other bars are not written.
+    // Only the scan date's line is shown: the texts of the other bars are not written. Its bar is
+    // found by date among the engine's bars, so the runner's map of input days is not made.
     if (!runner.CalcMorvidWithoutTexts(MorvidBarCallback())) return std::nullopt;
     const int bar = runner.FindBarByDate(date_);
     if (bar < 0) return std::nullopt;
