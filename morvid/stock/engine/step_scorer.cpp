@@ -369,7 +369,9 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
         }
     }
     for (int k = 0; k < used; ++k)
-        if (divisor[k] <= 0) ConvertBandLevels(std::span(prices_).first(static_cast<std::size_t>(count)), steps[k], levels_.data() + k, L);
+        if (divisor[k] <= 0)
+            ConvertBandLevels(std::span(prices_).first(static_cast<std::size_t>(count)), steps[k], levels_.data() + k,
+                              L);
 
     int entry[L];
     double entry_state[L] = {}, entry_swing[L] = {};

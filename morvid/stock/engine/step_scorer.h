@@ -48,7 +48,7 @@ private:
     bool index_ = false;
     // The valuation has a result at all (enough bars, prices for every bar).
     bool valued_ = false;
-    int bars_ = 0;                           // engine bars
+    int bars_ = 0; // engine bars
     // Per engine bar, then the last price again for the bars the walk makes levels ahead of past
     // the end (a walk makes them without testing for the end).
     std::vector<double> prices_;
