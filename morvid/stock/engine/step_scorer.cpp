@@ -23,6 +23,9 @@ namespace {
 constexpr int L = StepScorer::LANES;
 constexpr double NO_RESULT = std::numeric_limits<double>::max();
 constexpr double LEVEL_ORIGIN = 10000;
+// How many bars past the last the prices and levels run on: the walk makes each bar's levels
+// this many bars ahead of the bar it reads, the last ones past the end.
+constexpr int LEVELS_TAIL = 9;
 
 // The position classes' bookkeeping without their virtual calls: the same booking arithmetic on
 // the same fields, chosen by the class CreatePosition gives.
@@ -250,6 +253,7 @@ void StepScorer::Prepare(const std::string& code, int taxMethod, std::span<const
     tax_method_ = taxMethod;
     index_ = IsIndexCode(code);
     prices_.clear();
+    bars_ = 0;
     marks_.clear();
     trade_prices_.clear();
     events_.clear();
@@ -267,6 +271,7 @@ void StepScorer::Prepare(const std::string& code, int taxMethod, std::span<const
         prices_.push_back(closes[i]);
         marks_.push_back(ex == EXRIGHTS_NONE ? 0 : 1);
     }
+    bars_ = static_cast<int>(prices_.size());
     // The valuation's walk over the caller's bars, less the trades: each engine bar's trade
     // price and whether a year starts on it.
     const std::size_t bars = closes.size();
@@ -298,6 +303,7 @@ void StepScorer::Prepare(const std::string& code, int taxMethod, std::span<const
     }
     last_price_ = price_now(lastPrice);
     factor_ = factor;
+    if (bars_ > 0) prices_.insert(prices_.end(), LEVELS_TAIL, prices_.back());
     valued_ = true;
 }
 
@@ -308,7 +314,7 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
     bool valid[L] = {};
     int first_valid = -1;
     for (int k = 0; k < n; ++k) {
-        valid[k] = !prices_.empty() && StepOfRecord(records[static_cast<std::size_t>(k)], divisor[k], steps[k]);
+        valid[k] = bars_ > 0 && StepOfRecord(records[static_cast<std::size_t>(k)], divisor[k], steps[k]);
         profits[static_cast<std::size_t>(k)] = NO_RESULT;
         ran[static_cast<std::size_t>(k)] = valid[k];
         if (valid[k] && first_valid < 0) first_valid = k;
@@ -333,7 +339,7 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
     // turns' pass and the walk make the rest as they go. A group with a band lane has its levels
     // made whole first.
     const int count = this->count();
-    levels_.resize(static_cast<std::size_t>(count) * L);
+    levels_.resize(static_cast<std::size_t>(count + LEVELS_TAIL) * L);
     double n_of[L];
     for (int k = 0; k < L; ++k)
         n_of[k] = divisor[k] > 0 ? divisor[k] : 1;
@@ -363,7 +369,9 @@ void StepScorer::Score(std::span<const PKizami> records, std::span<double> profi
         }
     }
     for (int k = 0; k < used; ++k)
-        if (divisor[k] <= 0) ConvertBandLevels(prices_, steps[k], levels_.data() + k, L);
+        if (divisor[k] <= 0)
+            ConvertBandLevels(std::span(prices_).first(static_cast<std::size_t>(count)), steps[k], levels_.data() + k,
+                              L);
 
     int entry[L];
     double entry_state[L] = {}, entry_swing[L] = {};

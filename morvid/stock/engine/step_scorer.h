@@ -31,7 +31,7 @@ public:
     // the profit of the run (the largest double without a result).
     void Score(std::span<const PKizami> records, std::span<double> profits, std::span<bool> ran);
 
-    int count() const { return static_cast<int>(prices_.size()); }
+    int count() const { return bars_; }
 
     // How many lanes the processor's registers hold side by side: 8, 4, 2 or 1.
     static int processor_lanes();
@@ -48,12 +48,15 @@ private:
     bool index_ = false;
     // The valuation has a result at all (enough bars, prices for every bar).
     bool valued_ = false;
-    std::vector<double> prices_;             // per engine bar
+    int bars_ = 0; // engine bars
+    // Per engine bar, then the last price again for the bars the walk makes levels ahead of past
+    // the end (a walk makes them without testing for the end).
+    std::vector<double> prices_;
     std::vector<std::int8_t> marks_;         // per engine bar: 0 ordinary, 1 re-base
     std::vector<std::int32_t> trade_prices_; // per engine bar, with the factor of its day
     std::int32_t last_price_ = 0;            // with the factor of the last day
     double factor_ = 1;                      // of the last day
-    std::vector<double> levels_;             // LANES per engine bar
+    std::vector<double> levels_;             // LANES per engine bar and per bar of the tail
     // Per engine bar, what the walk does on it besides the move: the re-base and new-year bits of
     // the code, and while a group's walk runs, a bit for each of its lanes leaving neutral on it.
     std::vector<std::uint16_t> events_;

@@ -76,11 +76,13 @@ std::uint64_t bits(double x) {
 }
 
 TEST(StepScorer, LaneRunsGiveTheRunnersProfitsBitForBit) {
+    // The last two are short enough that the levels the walk makes ahead run past their end.
     const Shape shapes[] = {
         {1, 768, 1200, 0.02, 0, 0},   {2, 768, 2600, 0.03, 60, 25}, {3, 500, 45000, 0.025, 90, 0},
         {4, 768, 800, 0.015, 40, 10}, {5, 300, 98000, 0.04, 0, 30}, {6, 768, 250, 0.05, 120, 0},
         {7, 768, 2900, 0.01, 15, 0},  {8, 40, 1500, 0.03, 0, 0},    {9, 768, 1200000, 0.02, 100, 50},
         {10, 768, 30, 0.06, 0, 0},    {11, 2, 1000, 0.02, 0, 0},    {12, 768, 5000, 0.002, 0, 0},
+        {13, 14, 1000, 0.06, 0, 0},   {14, 20, 3000, 0.05, 0, 6},
     };
     std::vector<PKizami> records;
     for (int n = 100; n <= 3000; n += 10) {
