@@ -47,19 +47,38 @@ void PStockHiashiData::ReadCode(const std::string& code, int to) {
     extremes_due_ = false;
     maximum_ = minimum_ = 0;
     scale_ = 1;
-    rows_.clear();
     values_.clear();
     code_ = code;
-    if (!ReadDays(code, 0, to)) return;
+    // The rows' buffer keeps its length until the rows are collected over it: a code as long as
+    // the last one is written without the buffer being blanked first.
+    if (!ReadDays(code, 0, to)) {
+        rows_.clear();
+        return;
+    }
     CollectRows();
 }
 
 void PStockHiashiData::CollectRows() {
     const ledra::Stock& s = stock();
+    const int begin = s.begin(), end = std::max(s.end(), begin);
+    rows_.resize(static_cast<std::size_t>(end - begin));
+    // Most codes have a record on every day read: a pass that only looks for a closed day (four
+    // days a step, without a branch each) finds none, and the rows are the positions in turn.
+    bool closed = false;
+    int p = begin;
+    for (; p + 4 <= end; p += 4)
+        closed |= (s.is_closed(p) | s.is_closed(p + 1)) | (s.is_closed(p + 2) | s.is_closed(p + 3));
+    for (; p < end; ++p)
+        closed |= s.is_closed(p);
+    if (!closed) {
+        std::uint16_t* rows = rows_.data();
+        for (int i = 0; i < end - begin; ++i)
+            rows[i] = static_cast<std::uint16_t>(begin + i);
+        return;
+    }
     // Every position written, the next row's place taken only after an open day.
-    rows_.resize(static_cast<std::size_t>(std::max(s.end() - s.begin(), 0)));
     std::size_t row = 0;
-    for (int p = s.begin(); p < s.end(); ++p) {
+    for (p = begin; p < end; ++p) {
         rows_[row] = static_cast<std::uint16_t>(p);
         row += s.is_closed(p) ? 0 : 1;
     }
@@ -112,16 +131,13 @@ bool PStockHiashiData::FillTailValues(int kind, int n, int& first) {
     return true;
 }
 
-bool PStockHiashiData::FillClosesAndExrights(std::vector<std::int32_t>& closes, std::vector<std::int32_t>& exrights) {
-    if (code_.empty() || !*stock_) return false;
-    const ledra::Stock& s = stock();
+namespace {
+
+// The closes and ex-rights values of rows 0..n-1 of the instrument, record(i) the record of row i.
+template <class Record>
+void ConvertClosesAndExrights(const ledra::Stock& s, Record record, std::size_t n, std::int32_t* close,
+                              std::int32_t* exr) {
     const float punit = s.price_unit();
-    const std::size_t n = rows_.size();
-    closes.resize(n);
-    exrights.resize(n);
-    const std::uint16_t* rows = rows_.data();
-    std::int32_t* close = closes.data();
-    std::int32_t* exr = exrights.data();
     std::size_t i = 0;
 #if defined(__SSE2__)
     // The powers of ten of every byte a record's price code may hold, 0 past the last, as
@@ -137,10 +153,10 @@ bool PStockHiashiData::FillClosesAndExrights(std::vector<std::int32_t>& closes, 
     const __m128 unit = _mm_set1_ps(punit), half = _mm_set1_ps(0.5f);
     const __m128i none = _mm_setzero_si128(), closed = _mm_set1_epi32(0xFFFF), hundred = _mm_set1_epi32(100);
     for (; i + 4 <= n; i += 4) {
-        const ledra::P4VE& a = s.day(rows[i]);
-        const ledra::P4VE& b = s.day(rows[i + 1]);
-        const ledra::P4VE& c = s.day(rows[i + 2]);
-        const ledra::P4VE& d = s.day(rows[i + 3]);
+        const ledra::P4VE& a = record(i);
+        const ledra::P4VE& b = record(i + 1);
+        const ledra::P4VE& c = record(i + 2);
+        const ledra::P4VE& d = record(i + 3);
         const __m128i mantissas = _mm_setr_epi32(a.close, b.close, c.close, d.close);
         const __m128 scale =
             _mm_setr_ps(scales[static_cast<std::size_t>(a.pcode())], scales[static_cast<std::size_t>(b.pcode())],
@@ -155,13 +171,34 @@ bool PStockHiashiData::FillClosesAndExrights(std::vector<std::int32_t>& closes, 
     }
 #endif
     for (; i < n; ++i) {
-        const ledra::P4VE& day = s.day(rows[i]);
+        const ledra::P4VE& day = record(i);
         const bool traded = day.close != 0xFFFF && day.close != 0;
         // The close as the instrument's int_c gives it, the same float steps.
         const float price = day.close * ledra::Stock::spow10(day.pcode());
         close[i] = traded ? static_cast<int>(price / punit + 0.5f) : 0;
         exr[i] = traded ? day.exr + 100 : 100;
     }
+}
+
+} // namespace
+
+bool PStockHiashiData::FillClosesAndExrights(std::vector<std::int32_t>& closes, std::vector<std::int32_t>& exrights) {
+    if (code_.empty() || !*stock_) return false;
+    const ledra::Stock& s = stock();
+    const std::size_t n = rows_.size();
+    closes.resize(n);
+    exrights.resize(n);
+    std::int32_t* close = closes.data();
+    std::int32_t* exr = exrights.data();
+    // The record of row i: where the rows are every position from the first on (a code with a
+    // record on every day read), the records follow each other and no row is looked up.
+    const std::uint16_t* rows = rows_.data();
+    const ledra::P4VE* first = n > 0 ? &s.day(rows[0]) : nullptr;
+    if (n > 0 && rows[n - 1] - rows[0] + 1 == static_cast<int>(n))
+        ConvertClosesAndExrights(s, [first](std::size_t i) -> const ledra::P4VE& { return first[i]; }, n, close, exr);
+    else
+        ConvertClosesAndExrights(s, [&s, rows](std::size_t i) -> const ledra::P4VE& { return s.day(rows[i]); }, n,
+                                 close, exr);
     scale_ = PriceScale();
     extremes_due_ = true;
     return true;

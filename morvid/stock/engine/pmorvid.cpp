@@ -154,6 +154,8 @@ template <bool Yo> [[gnu::always_inline]] inline std::uint32_t PMorvid::TrendFla
         flags |= Yo ? TURN_IN_42 : TURN_YO_42;
     }
     t.CheckNormalRule(s, flags);
+    // Most bars raise no flag, which the fix-ups below leave as it is.
+    if (flags == 0) return 0;
 
     // A plain turn wins over a repeat; a lone repeat then gets its rule bit.
     if ((flags & SIG_TURN_PLAIN) && (flags & SIG_AGAIN)) flags &= ~(SIG_AGAIN | SIG_AGAIN_42 | SIG_AGAIN_NORMAL);

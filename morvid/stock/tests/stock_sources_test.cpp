@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -186,6 +188,32 @@ TEST(StockSources, ASourceReadAgainIsAFreshSourceUpToItsEnd) {
             }
         }
     }
+}
+
+// The rows are the positions from a code's first record to its last but the days without one, as
+// a plain walk over the positions finds them: over the whole calendar and read up to every
+// position (a code with a record every day, one with a day without, one recorded without trade).
+TEST(StockSources, RowsAreThePositionsWithARecord) {
+    PStockHiashiData reused;
+    for (const char* code : {"7203", "9990", "9991", "130"}) {
+        PStockHiashiData whole(code);
+        ASSERT_TRUE(whole.IsValid()) << code;
+        const ledra::Stock& s = whole.stock();
+        std::vector<std::uint16_t> expected;
+        for (int p = s.begin(); p < s.end(); ++p)
+            if (!s.is_closed(p)) expected.push_back(static_cast<std::uint16_t>(p));
+        EXPECT_EQ(whole.rows(), expected) << code;
+        for (int end = s.begin(); end <= s.end(); ++end) {
+            reused.ReadCode(code, end);
+            const auto upto = std::lower_bound(expected.begin(), expected.end(), end);
+            ASSERT_TRUE(std::equal(reused.rows().begin(), reused.rows().end(), expected.begin(), upto))
+                << code << " end " << end;
+        }
+    }
+    const PStockHiashiData gap("9990");
+    EXPECT_EQ(gap.rows().size(), static_cast<std::size_t>(MARKET_DAYS - 1));
+    EXPECT_EQ(gap.FindRowOfDate(ledra::Date(2005, 5, 23)), gap.FindRowOfDate(ledra::Date(2005, 5, 24)));
+    EXPECT_EQ(gap.FindRowOfPosition(ledra::Stock::datepos(ledra::Date(2005, 5, 23))), -1);
 }
 
 TEST(StockSources, RowsForEveryDayWithARecord) {
