@@ -171,23 +171,23 @@ void FuturesHoldings::Step(int bar, int previous, int next, bool rollNext) {
 }
 
 double FuturesHoldings::RunEquity(std::span<const HoldingsStep> steps, const std::uint8_t* rollNext) {
-    // The holdings open, oldest first, in a ring: a third each, so never more than three.
-    struct Held {
-        std::int32_t contract;
-        std::int32_t date;
-        double money; // the opening price
-        int side;
-    };
+    return RunEquityFrom(steps, rollNext, 0, nullptr, nullptr);
+}
+
+double FuturesHoldings::RunEquityFrom(std::span<const HoldingsStep> steps, const std::uint8_t* rollNext,
+                                      std::size_t start, const RunState* from, RunState* states) {
     constexpr unsigned RING = 4;
-    Held held[RING];
-    unsigned first = 0, open = 0;
-    double equity = 0;
+    RunState state;
+    if (from) state = *from;
+    RunState::Held* const held = state.held;
+    unsigned first = state.first, open = state.open;
+    double equity = state.equity;
     // Close and Open of the trade list, the same prices and profits in the same order.
     auto close = [&](int count, int bar) {
         std::int32_t priced_contract = -1;
         Price priced;
         for (int n = 0; n < count && open > 0; ++n) {
-            const Held& h = held[first % RING];
+            const RunState::Held& h = held[first % RING];
             Price price;
             if (keep_prices_ && n > 0 && h.contract == priced_contract) {
                 price = priced;
@@ -211,7 +211,16 @@ double FuturesHoldings::RunEquity(std::span<const HoldingsStep> steps, const std
             held[(first + open++) % RING] = {contract, price.date, price.money, side};
     };
     const int bars = static_cast<int>(bars_.size());
-    for (const HoldingsStep& step : steps) {
+    for (std::size_t index = start; index < steps.size(); ++index) {
+        if (states && index % KEPT_STATE_STEPS == 0) {
+            RunState& kept = states[index / KEPT_STATE_STEPS];
+            for (unsigned k = 0; k < RING; ++k)
+                kept.held[k] = held[k];
+            kept.first = first;
+            kept.open = open;
+            kept.equity = equity;
+        }
+        const HoldingsStep& step = steps[index];
         const int bar = step.bar, previous = step.previous, next = step.next;
         const bool roll_bar = rollNext[bar] && bar + 1 < bars;
         if (next == previous && !(roll_holdings_ && roll_bar && previous != 0)) continue;

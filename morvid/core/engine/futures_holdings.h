@@ -4,6 +4,7 @@
 // on which its contract has a price, and keeps realized profit and drawdown per bar.
 #include "core/engine/futures_records.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -39,6 +40,26 @@ public:
     // of rollNext) and Finish give, stored as Finish stores it, for a run that reads nothing
     // else (not the trades, nor the figures per bar, which are left as they were).
     double RunEquity(std::span<const HoldingsStep> steps, const std::uint8_t* rollNext);
+    // What RunEquity has open and has earned before one of its steps.
+    struct RunState {
+        struct Held {
+            std::int32_t contract;
+            std::int32_t date;
+            double money; // the opening price
+            int side;
+        };
+        Held held[4] = {}; // a ring, oldest first: a third each, so never more than three open
+        unsigned first = 0, open = 0;
+        double equity = 0;
+    };
+    // Every how many steps RunEquityFrom keeps its state.
+    static constexpr std::size_t KEPT_STATE_STEPS = 4;
+    // RunEquity from steps[start] on (a multiple of KEPT_STATE_STEPS), with `from` the state
+    // before it (nullptr from the start); states, when not null, gets the state before each step
+    // at a multiple of KEPT_STATE_STEPS, at that step's index over KEPT_STATE_STEPS. A run whose
+    // first steps are another's goes on from that run's state, and earns what it would afresh.
+    double RunEquityFrom(std::span<const HoldingsStep> steps, const std::uint8_t* rollNext, std::size_t start,
+                         const RunState* from, RunState* states);
 
     const std::vector<FuturesTrade>& trades() const { return trades_; }
     int last_closed() const { return last_closed_; }

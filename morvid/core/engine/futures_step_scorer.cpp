@@ -254,7 +254,7 @@ void FuturesStepScorer::Prepare(PMorvidFutures& engine) {
     levels_.resize(n * static_cast<std::size_t>(lanes_));
     levels2_.resize(n * static_cast<std::size_t>(lanes_));
     traded_.clear();
-    traded_next_ = 0;
+    traded_next_ = traded_last_ = 0;
 }
 
 void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const ContractPriceCallback& callback,
@@ -381,14 +381,32 @@ void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const Contract
         }
         holdings.Start(engine->bars_, engine->contract_months_, engine->params_, callback, callback ? 1 : 0);
         engine->bars_.back().open_equity = 0;
-        if (callback) holdings.RunEquity(events, engine->roll_next_.data());
-        equity[static_cast<std::size_t>(k)] = engine->bars_.back().open_equity;
         if (callback) {
+            constexpr std::size_t EVERY = FuturesHoldings::KEPT_STATE_STEPS;
+            const bool any = !traded_.empty();
             if (traded_.size() < KEPT_RUNS) traded_.emplace_back();
             Traded& run = traded_[traded_next_];
+            run.states.resize(events.size() / EVERY + 1);
+            // The steps this run shares with the last one simulated (never the one written over):
+            // the states kept within them are this run's too, and it goes on from the latest.
+            std::size_t start = 0;
+            if (any) {
+                const Traded& last = traded_[traded_last_];
+                const std::size_t shared = static_cast<std::size_t>(
+                    std::mismatch(events.begin(), events.end(), last.events.begin(), last.events.end()).first -
+                    events.begin());
+                start = shared / EVERY * EVERY;
+                std::copy_n(last.states.begin(), start / EVERY + (start > 0 ? 1 : 0), run.states.begin());
+            }
+            holdings.RunEquityFrom(events, engine->roll_next_.data(), start,
+                                   start > 0 ? &run.states[start / EVERY] : nullptr, run.states.data());
+            equity[static_cast<std::size_t>(k)] = engine->bars_.back().open_equity;
             run.events.assign(events.begin(), events.end());
             run.equity = equity[static_cast<std::size_t>(k)];
+            traded_last_ = traded_next_;
             traded_next_ = (traded_next_ + 1) % KEPT_RUNS;
+        } else {
+            equity[static_cast<std::size_t>(k)] = engine->bars_.back().open_equity;
         }
     }
 }

@@ -69,13 +69,17 @@ private:
     std::vector<int> quiet_end_;             // per bar and one more: the first bar from it not quiet or before a roll
     // The last runs' holdings steps and the equity they earned: runs of the table that trade
     // alike (neighbouring steps mostly do) earn alike, without simulating the holdings again.
+    // The last run's states along its steps let a run whose steps begin as its do go on from
+    // where they part (neighbouring steps' runs mostly part late), rather than from the start.
     struct Traded {
         std::vector<Event> events;
         double equity = 0;
+        std::vector<FuturesHoldings::RunState> states;
     };
-    static constexpr std::size_t KEPT_RUNS = 16;
+    static constexpr std::size_t KEPT_RUNS = 16; // more than one: the last run is never written over
     std::vector<Traded> traded_;
     std::size_t traded_next_ = 0;
+    std::size_t traded_last_ = 0; // the run simulated last, when traded_ has any
 };
 
 } // namespace morvid

@@ -217,3 +217,77 @@ TEST(FuturesHoldings, RunEquityIsTheEquityOfTheSteps) {
 }
 
 } // namespace
+
+TEST(FuturesHoldings, ARunGoesOnFromTheStateOfARunWithTheSameFirstSteps) {
+    // Contract 0 in slot 2 until bar 5 (no price on bar 3), the roll flag on bar 6; runs that part
+    // from a first one at each kind of place (the start, inside a group of kept states, on its
+    // edge, around the roll, the last step) go on from each state the first run kept before they
+    // part, and earn and keep what they would afresh.
+    ScriptedMarket market(13, {day_code(5, 6, 0), day_code(5, 9, 0)});
+    market.opens[0] = {200, 198, 203, 0, 199, 204, 0, 0, 0, 0, 0, 0, 0};
+    market.opens[1] = {100, 101, 99, 103, 97, 105, 104, 108, 102, 99, 110, 107, 103};
+    market.slot(1, 1, 0, 12);
+    market.slot(2, 0, 0, 5);
+    market.bars[6].roll_flag = 1;
+    std::vector<std::uint8_t> roll_next(market.bars.size(), 0);
+    for (std::size_t i = 0; i + 1 < market.bars.size(); ++i)
+        roll_next[i] = market.bars[i + 1].roll_flag;
+    const std::vector<int> first = {1, 3, 3, -2, -2, 1, 1, 2, -3, 0, 2, 2, -1};
+    const std::vector<int> others[] = {
+        {-1, 3, 3, -2, -2, 1, 1, 2, -3, 0, 2, 2, -1}, {1, 3, 3, 0, -2, 1, 1, 2, -3, 0, 2, 2, -1},
+        {1, 3, 3, -2, 3, 1, 1, 2, -3, 0, 2, 2, -1},   {1, 3, 3, -2, -2, -3, -3, 2, -3, 0, 2, 2, -1},
+        {1, 3, 3, -2, -2, 1, 1, 2, 1, 1, 0, 0, 0},    {1, 3, 3, -2, -2, 1, 1, 2, -3, 0, 2, 2, 3},
+        {1, 3, 3, -2, -2, 1, 1, 2, -3},
+    };
+    auto steps_of = [](const std::vector<int>& thirds) {
+        std::vector<HoldingsStep> steps;
+        int previous = 0;
+        for (std::size_t i = 0; i < thirds.size(); ++i) {
+            steps.push_back({static_cast<int>(i), previous, thirds[i]});
+            previous = thirds[i];
+        }
+        return steps;
+    };
+    constexpr std::size_t EVERY = FuturesHoldings::KEPT_STATE_STEPS;
+    using State = FuturesHoldings::RunState;
+    for (const bool roll : {false, true}) {
+        FuturesHoldings holdings;
+        holdings.KeepPrices(true);
+        holdings.RecordPerBar(false);
+        const std::vector<HoldingsStep> base = steps_of(first);
+        std::vector<State> kept(base.size() / EVERY + 1);
+        holdings.Start(market.bars, market.months, money(1000, 500), market.callback(), roll);
+        holdings.RunEquityFrom(base, roll_next.data(), 0, nullptr, kept.data());
+        for (const auto& thirds : others) {
+            const std::vector<HoldingsStep> steps = steps_of(thirds);
+            std::vector<State> fresh(steps.size() / EVERY + 1);
+            holdings.Start(market.bars, market.months, money(1000, 500), market.callback(), roll);
+            const double want = holdings.RunEquityFrom(steps, roll_next.data(), 0, nullptr, fresh.data());
+            holdings.Start(market.bars, market.months, money(1000, 500), market.callback(), roll);
+            EXPECT_EQ(holdings.RunEquity(steps, roll_next.data()), want);
+            std::size_t shared = 0;
+            while (shared < steps.size() && shared < base.size() && steps[shared] == base[shared])
+                ++shared;
+            for (std::size_t start = EVERY; start <= shared; start += EVERY) {
+                std::vector<State> states(fresh.size());
+                holdings.Start(market.bars, market.months, money(1000, 500), market.callback(), roll);
+                market.bars.back().open_equity = 0;
+                EXPECT_EQ(holdings.RunEquityFrom(steps, roll_next.data(), start, &kept[start / EVERY], states.data()),
+                          want)
+                    << roll << thirds[4] << start;
+                EXPECT_EQ(market.bars.back().open_equity, want);
+                for (std::size_t c = start / EVERY; c < states.size(); ++c) {
+                    EXPECT_EQ(states[c].equity, fresh[c].equity) << roll << start << c;
+                    EXPECT_EQ(states[c].open, fresh[c].open) << roll << start << c;
+                    for (unsigned h = 0; h < states[c].open; ++h) {
+                        const auto& got = states[c].held[(states[c].first + h) % 4];
+                        const auto& had = fresh[c].held[(fresh[c].first + h) % 4];
+                        EXPECT_EQ(got.contract, had.contract);
+                        EXPECT_EQ(got.money, had.money);
+                        EXPECT_EQ(got.side, had.side);
+                    }
+                }
+            }
+        }
+    }
+}
