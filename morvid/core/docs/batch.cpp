@@ -8,7 +8,9 @@
 #include "core/data/stock_hiashi_data.h"
 #include "core/data/string_table.h"
 
+#include <ledra/data_file.h>
 #include <ledra/instrument_finder.h>
+#include <ledra/stock.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -369,6 +371,9 @@ void CBatchProgressBar::RunUnits(int steps) {
         if (stop.load() || next.load() >= units) return;
         std::unique_ptr<UnitWorker> worker = MakeUnitWorker();
         if (!worker) return;
+        // Workers reading through the database's one descriptor would all take and give back its
+        // count of users at every read: each reads through one of its own.
+        const ledra::DataFile::ThreadReader reader(ledra::Stock::datafile);
         for (int unit; (unit = claim()) >= 0;) {
             int position = 0;
             for (; position < steps && state_.load() != BATCH_ABORT_REQUESTED; ++position) {
