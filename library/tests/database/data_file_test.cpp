@@ -139,9 +139,10 @@ TEST_F(DataFileTest, AThreadReaderReadsTheFileThroughADescriptorOfItsOwn)
 {
     std::string path = with_one_slot();
     DataFile file(path);
+    // The buffer holds every position: a read fills the positions asked.
     auto close_at = [&](int p) {
-        P4VE day{};
-        return file.read_price(&day, 0, p, p + 1, 100) == 18 ? day.close : -1;
+        std::vector<P4VE> days(8192);
+        return file.read_price(days.data(), 0, p, p + 1, 100) == 18 ? days[static_cast<std::size_t>(p)].close : -1;
     };
     {
         DataFile::ThreadReader reader(file);
@@ -165,7 +166,9 @@ TEST_F(DataFileTest, AThreadReaderReadsTheFileThroughADescriptorOfItsOwn)
         EXPECT_EQ(other_own, 122);
         // A write: the thread reads through the file's descriptor again, and sees it.
         const P4VE written{900, 0, 0, 0, 0, 0, 0};
-        ASSERT_EQ(file.write_price(&written, 0, 10, 11, 100), 18);
+        std::vector<P4VE> days(8192);
+        days[10] = written;
+        ASSERT_EQ(file.write_price(days.data(), 0, 10, 11, 100), 18);
         EXPECT_FALSE(reader.own());
         EXPECT_EQ(close_at(10), 900);
     }
@@ -186,9 +189,9 @@ TEST_F(DataFileTest, AThreadReaderReadsThroughTheFilesDescriptorWhenThePathNames
     ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
     DataFile::ThreadReader reader(file);
     EXPECT_FALSE(reader.own());
-    P4VE day{};
-    ASSERT_EQ(file.read_price(&day, 0, 10, 11, 100), 18);
-    EXPECT_EQ(day.close, 111) << "the file opened, not the one the path names now";
+    std::vector<P4VE> days(8192);
+    ASSERT_EQ(file.read_price(days.data(), 0, 10, 11, 100), 18);
+    EXPECT_EQ(days[10].close, 111) << "the file opened, not the one the path names now";
     DataFile closed(dir.file("missing.dat"));
     EXPECT_FALSE(DataFile::ThreadReader(closed).own());
 }
