@@ -8,7 +8,9 @@
 #include "core/data/stock_hiashi_data.h"
 #include "core/data/string_table.h"
 
+#include <ledra/data_file.h>
 #include <ledra/instrument_finder.h>
+#include <ledra/stock.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -348,11 +350,17 @@ void CBatchProgressBar::RunUnits(int steps) {
     std::atomic<int> waited{-1};   // the unit the batch's thread sleeps on
     std::atomic<int> sleepers{0};  // workers asleep on the window
     std::atomic<long long> steps_done{0};
-    auto claim = [&]() -> int {
+    // Cheap units are claimed a few neighbours at a time: the first unit no worker has started
+    // and the neighbours' done flags are then passed between processors once for them all rather
+    // than at every unit. They are still taken one by one in order.
+    const int chunk = steps <= 2 ? std::clamp(window / (4 * helpers), 1, 8) : 1;
+    // The first of the units claimed, up to end; -1 when none is left.
+    auto claim = [&](int& end) -> int {
         int unit = next.load();
         for (;;) {
             if (stop.load() || unit >= units) return -1;
-            if (unit >= taken.load() + window) {
+            const int open = taken.load() + window;
+            if (unit >= open) {
                 std::unique_lock lock(mutex);
                 sleepers.fetch_add(1);
                 claimable.wait(lock, [&] { return stop.load() || next.load() < taken.load() + reopen; });
@@ -360,7 +368,8 @@ void CBatchProgressBar::RunUnits(int steps) {
                 unit = next.load();
                 continue;
             }
-            if (next.compare_exchange_weak(unit, unit + 1)) return unit;
+            end = std::min({unit + chunk, units, open});
+            if (next.compare_exchange_weak(unit, end)) return unit;
         }
     };
     auto work = [&] {
@@ -369,24 +378,28 @@ void CBatchProgressBar::RunUnits(int steps) {
         if (stop.load() || next.load() >= units) return;
         std::unique_ptr<UnitWorker> worker = MakeUnitWorker();
         if (!worker) return;
-        for (int unit; (unit = claim()) >= 0;) {
-            int position = 0;
-            for (; position < steps && state_.load() != BATCH_ABORT_REQUESTED; ++position) {
-                worker->Compute(unit, position);
-                steps_done.fetch_add(1, std::memory_order_relaxed);
+        // Workers reading through the database's one descriptor would all take and give back its
+        // count of users at every read: each reads through one of its own.
+        const ledra::DataFile::ThreadReader reader(ledra::Stock::datafile);
+        for (int unit, end; (unit = claim(end)) >= 0;)
+            for (; unit < end && !stop.load(); ++unit) {
+                int position = 0;
+                for (; position < steps && state_.load() != BATCH_ABORT_REQUESTED; ++position) {
+                    worker->Compute(unit, position);
+                    steps_done.fetch_add(1, std::memory_order_relaxed);
+                }
+                if (position < steps) {
+                    // Abort: the unit is given up.
+                    std::lock_guard lock(mutex);
+                    stop.store(true);
+                    claimable.notify_all();
+                }
+                done[static_cast<std::size_t>(unit)].store(1);
+                if (waited.load() == unit) {
+                    std::lock_guard lock(mutex);
+                    computed.notify_all();
+                }
             }
-            if (position < steps) {
-                // Abort: the unit is given up.
-                std::lock_guard lock(mutex);
-                stop.store(true);
-                claimable.notify_all();
-            }
-            done[static_cast<std::size_t>(unit)].store(1);
-            if (waited.load() == unit) {
-                std::lock_guard lock(mutex);
-                computed.notify_all();
-            }
-        }
     };
     const std::function<void()> job = work;
     HelperThreads::Crew crew;

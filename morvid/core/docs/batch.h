@@ -142,6 +142,17 @@ public:
         if (Holds(unit)) result.swap(slots_[static_cast<std::size_t>(unit)]);
         return result;
     }
+    // The same for a result the unit's worker puts while it computes the unit, and the batch's
+    // worker takes once the batch has seen the unit computed (CommitUnit): the batch orders the
+    // two, and cheap units take no lock on either side.
+    void PutComputed(int unit, T result) {
+        if (Holds(unit)) slots_[static_cast<std::size_t>(unit)] = std::move(result);
+    }
+    std::optional<T> TakeComputed(int unit) {
+        std::optional<T> result;
+        if (Holds(unit)) result.swap(slots_[static_cast<std::size_t>(unit)]);
+        return result;
+    }
     void Drop(int unit) {
         std::lock_guard lock(LockOf(unit));
         if (Holds(unit)) slots_[static_cast<std::size_t>(unit)].reset();

@@ -190,7 +190,7 @@ TEST_F(DocsTest, UnitsRunOnWorkersAsOneByOne) {
         int units, steps, workers;
         unsigned jitter; // microseconds a sub-step may take
     } cases[] = {
-        {3000, 1, 6, 0}, {400, 3, 8, 40}, {50, 2, 16, 200}, {1, 1, 4, 0}, {600, 1, 3, 5},
+        {3000, 1, 6, 0}, {400, 3, 8, 40}, {50, 2, 16, 200}, {1, 1, 4, 0}, {600, 1, 3, 5}, {1003, 1, 5, 3},
     };
     for (const Case& c : cases) {
         UnitBatch one(*host_, c.units, c.steps, 0);
