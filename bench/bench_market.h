@@ -6,6 +6,7 @@
 
 #include <platform/paths.h>
 
+#include "run_folder.h"
 #include "run_program.h"
 
 #include <benchmark/benchmark.h>
@@ -35,7 +36,7 @@ struct MarketSetup {
 // True in the restarted program (the market is in place); false when it could not be built.
 inline bool build_market_and_restart(char** argv, const MarketSetup& setup) {
     if (std::getenv(setup.ready)) return true;
-    const std::string dir = platform::paths::join(platform::paths::temp_dir(), setup.folder);
+    const std::string dir = run_folder(setup.folder);
     const std::string settings = platform::paths::join(dir, "settings");
     const std::string database = platform::paths::join(dir, "market.dat");
     std::string description = setup.description;
@@ -62,6 +63,7 @@ inline int run_on_market(int argc, char** argv, const MarketSetup& setup) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    remove_run_folder(setup.folder);
     return 0;
 }
 
@@ -162,7 +164,7 @@ inline int run_on_generated_market(int argc, char** argv, const char* ready, con
     const std::string filling = std::string(ready) + "_FILL";
     if (std::getenv(filling.c_str())) return generate_market(size);
     if (!std::getenv(ready)) {
-        const std::string dir = platform::paths::join(platform::paths::temp_dir(), folder);
+        const std::string dir = run_folder(folder);
         const std::string settings = platform::paths::join(dir, "settings");
         const std::string database = platform::paths::join(dir, "market.dat");
         const std::string description = platform::paths::join(dir, "empty.desc");
@@ -185,6 +187,7 @@ inline int run_on_generated_market(int argc, char** argv, const char* ready, con
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    remove_run_folder(folder);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 // floor, the server's calls and a plain read of the stocks' days over as many threads does to
 // their processor time; the stock picker's fill over 4,000 names. A machine shared with other work slows every figure.
 #include "long_job_figures.h"
+#include "run_folder.h"
 #include "run_program.h"
 
 #include "engine/candle_chart.h"
@@ -261,8 +262,7 @@ ServerCosts measure_server_costs() {
     const std::string dbtool = platform::paths::join(bin, "ledra-dbtool");
     const std::string module = fs::weakly_canonical(fs::path(bin) / ".." / "lib" / "qterra.so").string();
     if (!fs::exists(dbtool) || !fs::exists(module)) return costs;
-    const std::string dir = platform::paths::join(platform::paths::temp_dir(), "swellmark-bench-server");
-    fs::remove_all(dir);
+    const std::string dir = bench::run_folder("swellmark-bench-server");
     fs::create_directories(platform::paths::join(dir, "settings"));
     const std::string description = platform::paths::join(dir, "market.desc");
     const std::string database = platform::paths::join(dir, "market.dat");
@@ -664,4 +664,11 @@ BENCHMARK(BM_PickerFill)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bench::remove_run_folder("swellmark-bench-server");
+    return 0;
+}
