@@ -37,6 +37,13 @@ struct ScriptedMarket {
             (which == 1 ? bars[i].contract1 : bars[i].contract2) = contract;
         }
     }
+    // Whether the holdings roll after each bar: the next bar's roll flag (none after the last).
+    std::vector<std::uint8_t> rolls_after() const {
+        std::vector<std::uint8_t> rolls(bars.size(), 0);
+        for (std::size_t i = 0; i + 1 < bars.size(); ++i)
+            rolls[i] = bars[i + 1].roll_flag;
+        return rolls;
+    }
     ContractPriceCallback callback() {
         return [this](std::int32_t month, std::int32_t date, ContractDay& day) {
             for (std::size_t c = 0; c < months.size(); ++c) {
@@ -184,9 +191,7 @@ TEST(FuturesHoldings, RunEquityIsTheEquityOfTheSteps) {
     market.slot(1, 1, 0, 6);
     market.slot(2, 0, 0, 2);
     market.bars[3].roll_flag = 1;
-    std::vector<std::uint8_t> roll_next(market.bars.size(), 0);
-    for (std::size_t i = 0; i + 1 < market.bars.size(); ++i)
-        roll_next[i] = market.bars[i + 1].roll_flag;
+    std::vector<std::uint8_t> roll_next = market.rolls_after();
     roll_next.back() = 1;
     const std::vector<int> runs[] = {
         {1, 1, 1, 1, 1, 1, 1},   {-1, -1, 0, 0, 0, 0, 0},   {3, -2, 0, 2, -3, 1, 1},
@@ -229,9 +234,7 @@ TEST(FuturesHoldings, ARunGoesOnFromTheStateOfARunWithTheSameFirstSteps) {
     market.slot(1, 1, 0, 12);
     market.slot(2, 0, 0, 5);
     market.bars[6].roll_flag = 1;
-    std::vector<std::uint8_t> roll_next(market.bars.size(), 0);
-    for (std::size_t i = 0; i + 1 < market.bars.size(); ++i)
-        roll_next[i] = market.bars[i + 1].roll_flag;
+    std::vector<std::uint8_t> roll_next = market.rolls_after();
     const std::vector<int> first = {1, 3, 3, -2, -2, 1, 1, 2, -3, 0, 2, 2, -1};
     const std::vector<int> others[] = {
         {-1, 3, 3, -2, -2, 1, 1, 2, -3, 0, 2, 2, -1}, {1, 3, 3, 0, -2, 1, 1, 2, -3, 0, 2, 2, -1},
