@@ -208,13 +208,18 @@ protected:
     // Chooses the favourite `code` from the favourites menu, by its item that begins with the code
     // ("7203  トヨタ自動車").
     static void ChooseFavourite(WindowSession& session, WindowProgram& program, const std::string& code) {
+        // A window the last choice opens may still come up under the pointer the keys go to.
+        program.wait_until_idle();
         const std::vector<MenuItemState> items = OpenMenu(session, program, "a");
         const auto item = std::find_if(items.begin(), items.end(), [&](const MenuItemState& shown) {
             return !shown.separator && shown.label.rfind(code + " ", 0) == 0;
         });
         if (item == items.end()) {
             session.press_keys("Escape Escape");
-            FAIL() << "the favourites menu lists no " << code;
+            std::string listed;
+            for (const MenuItemState& shown : items)
+                listed += " [" + platform::text::cp932_to_utf8(shown.label) + "]";
+            FAIL() << "the favourites menu lists no " << code << "; the menu that opened lists" << listed;
         }
         ASSERT_TRUE(session.choose_menu_item(program, testing_support::read_label(item->label)));
     }
