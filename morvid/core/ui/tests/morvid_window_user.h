@@ -3,6 +3,7 @@
 // choose from the menu bar with the keys (testing/user_actions.h), answer boxes and end the program. Each edition's
 // fixture derives from MorvidUser with its main window's title.
 #include <platform/program_link.h>
+#include <platform/text_encoding.h>
 #include <testing/pixels.h>
 #include <testing/printout_check.h>
 #include <testing/user_actions.h>
