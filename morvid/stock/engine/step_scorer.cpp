@@ -53,7 +53,9 @@ struct Book {
         if (kind == INDEX_RETURN) return booking::IndexLong(*this, -price, n, PGyoku::MAX_HOLDINGS);
         booking::Short(*this, price, n, PGyoku::MAX_HOLDINGS);
     }
-    void Trade(int state, int n, int price) {
+    // Flattened into the walk: a call there would clobber every vector and mask register the
+    // walk keeps its lanes' state in, and the compiler then keeps much of that state in memory.
+    __attribute__((flatten)) void Trade(int state, int n, int price) {
         if (state == 1)
             Long(price, n);
         else if (state == 2)
