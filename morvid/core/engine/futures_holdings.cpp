@@ -136,6 +136,30 @@ std::int32_t FuturesHoldings::ContractFor(int side, int bar, bool rollBar) const
     return b.contract1;
 }
 
+namespace {
+
+// The trades of a step from `previous` thirds held to `next`: the held side closed down to what
+// it keeps, what is held rolled on a roll bar, then the opening toward `next`. Step over the trade
+// list and RunEquityFrom over its ring trade alike through it.
+template <class Close, class Roll, class Open>
+inline void TradeStep(int previous, int next, bool roll, Close&& close, Roll&& roll_held, Open&& open) {
+    int kept = previous;
+    if (previous > 0 && next < previous) {
+        kept = std::max(next, 0);
+        close(previous - kept);
+    } else if (previous < 0 && next > previous) {
+        kept = std::min(next, 0);
+        close(kept - previous);
+    }
+    if (roll && kept != 0) roll_held(kept > 0 ? 1 : -1);
+    if (next > kept && kept >= 0)
+        open(next - kept, 1);
+    else if (next < kept && kept <= 0)
+        open(kept - next, -1);
+}
+
+} // namespace
+
 void FuturesHoldings::Step(int bar, int previous, int next, bool rollNext) {
     const bool last = bar + 1 >= static_cast<int>(bars_.size());
     const bool roll_bar = rollNext && !last;
@@ -144,24 +168,14 @@ void FuturesHoldings::Step(int bar, int previous, int next, bool rollNext) {
         if (per_bar_) Record(bar);
         return;
     }
-    int held = previous;
-    if (previous > 0 && next < previous) {
-        held = std::max(next, 0);
-        Close(previous - held, bar);
-    } else if (previous < 0 && next > previous) {
-        held = std::min(next, 0);
-        Close(held - previous, bar);
-    }
-    if (roll_holdings_ && roll_bar && held != 0) {
-        const int count = OpenCount();
-        const int side = held > 0 ? 1 : -1;
-        Close(count, bar);
-        Open(count, side, bars_[static_cast<std::size_t>(bar)].contract1, bar, TRADE_TAG_ROLL);
-    }
-    if (next > held && held >= 0)
-        Open(next - held, 1, ContractFor(1, bar, roll_bar), bar, 0);
-    else if (next < held && held <= 0)
-        Open(held - next, -1, ContractFor(-1, bar, roll_bar), bar, 0);
+    TradeStep(
+        previous, next, roll_holdings_ && roll_bar, [&](int count) { Close(count, bar); },
+        [&](int side) {
+            const int count = OpenCount();
+            Close(count, bar);
+            Open(count, side, bars_[static_cast<std::size_t>(bar)].contract1, bar, TRADE_TAG_ROLL);
+        },
+        [&](int count, int side) { Open(count, side, ContractFor(side, bar, roll_bar), bar, 0); });
 
     equity_high_ = std::max(equity_high_, equity_);
     equity_low_ = std::min(equity_low_, equity_);
@@ -224,23 +238,14 @@ double FuturesHoldings::RunEquityFrom(std::span<const HoldingsStep> steps, const
         const int bar = step.bar, previous = step.previous, next = step.next;
         const bool roll_bar = rollNext[bar] && bar + 1 < bars;
         if (next == previous && !(roll_holdings_ && roll_bar && previous != 0)) continue;
-        int kept = previous;
-        if (previous > 0 && next < previous) {
-            kept = std::max(next, 0);
-            close(previous - kept, bar);
-        } else if (previous < 0 && next > previous) {
-            kept = std::min(next, 0);
-            close(kept - previous, bar);
-        }
-        if (roll_holdings_ && roll_bar && kept != 0) {
-            const int count = static_cast<int>(open);
-            close(count, bar);
-            add(count, kept > 0 ? 1 : -1, bars_[static_cast<std::size_t>(bar)].contract1, bar);
-        }
-        if (next > kept && kept >= 0)
-            add(next - kept, 1, ContractFor(1, bar, roll_bar), bar);
-        else if (next < kept && kept <= 0)
-            add(kept - next, -1, ContractFor(-1, bar, roll_bar), bar);
+        TradeStep(
+            previous, next, roll_holdings_ && roll_bar, [&](int count) { close(count, bar); },
+            [&](int side) {
+                const int count = static_cast<int>(open);
+                close(count, bar);
+                add(count, side, bars_[static_cast<std::size_t>(bar)].contract1, bar);
+            },
+            [&](int count, int side) { add(count, side, ContractFor(side, bar, roll_bar), bar); });
     }
     if (bars > 0) {
         close(static_cast<int>(open), bars - 1);
