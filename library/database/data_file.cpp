@@ -91,60 +91,13 @@ void DataFile::close()
     count_change();
 }
 
-namespace {
-
-// The descriptor of its own a thread reads a file through while a ThreadReader lives, and the
-// change count it was opened at.
-struct ThreadRead {
-    const DataFile* file = nullptr;
-    int fd = -1;
-    unsigned long changes = 0;
-};
-thread_local ThreadRead thread_read;
-
-} // namespace
-
-DataFile::ThreadReader::ThreadReader(const DataFile& file)
-    : file_(&file), outer_file_(thread_read.file), outer_fd_(thread_read.fd), outer_changes_(thread_read.changes)
-{
-    if (file.fd_ < 0) return;
-    const unsigned long changes = DataFile::changes();
-    int fd = ::open(file.path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
-    // Only the file's owner may leave its access time.
-    if (fd < 0 && errno == EPERM) fd = ::open(file.path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    // The path may name another file by now.
-    struct stat mine {}, its {};
-    if (::fstat(fd, &mine) != 0 || ::fstat(file.fd_, &its) != 0 || mine.st_dev != its.st_dev ||
-        mine.st_ino != its.st_ino) {
-        ::close(fd);
-        return;
-    }
-    fd_ = fd;
-    thread_read = {&file, fd, changes};
-}
-
-DataFile::ThreadReader::~ThreadReader()
-{
-    if (fd_ < 0) return;
-    thread_read = {outer_file_, outer_fd_, outer_changes_};
-    ::close(fd_);
-}
-
-bool DataFile::ThreadReader::own() const
-{
-    return fd_ >= 0 && thread_read.file == file_ && thread_read.fd == fd_ && thread_read.changes == changes();
-}
-
 int DataFile::pread_all(void* buffer, long size, long offset)
 {
     if (fd_ < 0) return -1;
-    const ThreadRead& own = thread_read;
-    const int fd = own.file == this && own.changes == changes() ? own.fd : fd_;
     auto* p = static_cast<unsigned char*>(buffer);
     long done = 0;
     while (done < size) {
-        ssize_t n = ::pread(fd, p + done, size - done, offset + done);
+        ssize_t n = ::pread(fd_, p + done, size - done, offset + done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return done > 0 ? static_cast<int>(done) : -1;
         if (n == 0) break;

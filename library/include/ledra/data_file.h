@@ -133,29 +133,6 @@ public:
     // process holds its read lock no other process writes.)
     static unsigned long changes() { return changes_.load(std::memory_order_relaxed); }
 
-    // While one lives, its thread reads the file through a descriptor of its own on the same
-    // file, opened without updating the access time where the system allows: threads reading at
-    // once through one descriptor all take and give back its count of users at every read. For
-    // runs that do not change the file: once any database file of the process is written, closed
-    // or reassigned, the thread reads through the file's own descriptor again.
-    class ThreadReader {
-    public:
-        explicit ThreadReader(const DataFile& file);
-        ~ThreadReader();
-        ThreadReader(const ThreadReader&) = delete;
-        ThreadReader& operator=(const ThreadReader&) = delete;
-        // Whether the thread's reads of the file go through the descriptor of its own.
-        bool own() const;
-
-    private:
-        const DataFile* file_;
-        int fd_ = -1;
-        // What the thread read through before.
-        const DataFile* outer_file_;
-        int outer_fd_;
-        unsigned long outer_changes_;
-    };
-
     long seek_price(int slot, int i);
     int read_price(P4VE* buffer, int slot, int from, int to, int next);
     int write_price(const P4VE* buffer, int slot, int from, int to, int next);

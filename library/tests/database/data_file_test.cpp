@@ -11,14 +11,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -133,67 +131,6 @@ TEST_F(DataFileTest, OneDayOfSeveralSlots)
             EXPECT_EQ(back[6].close, 7) << "the neighbouring day stays";
         }
     }
-}
-
-TEST_F(DataFileTest, AThreadReaderReadsTheFileThroughADescriptorOfItsOwn)
-{
-    std::string path = with_one_slot();
-    DataFile file(path);
-    // The buffer holds every position: a read fills the positions asked.
-    auto close_at = [&](int p) {
-        std::vector<P4VE> days(8192);
-        return file.read_price(days.data(), 0, p, p + 1, 100) == 18 ? days[static_cast<std::size_t>(p)].close : -1;
-    };
-    {
-        DataFile::ThreadReader reader(file);
-        EXPECT_TRUE(reader.own());
-        EXPECT_EQ(close_at(10), 111);
-        EXPECT_EQ(close_at(8191), 100) << "the ring's wrap";
-        {
-            DataFile::ThreadReader inner(file);
-            EXPECT_TRUE(inner.own());
-            EXPECT_FALSE(reader.own()) << "the inner one reads";
-        }
-        EXPECT_TRUE(reader.own()) << "the outer one reads again";
-        // Another thread reads through the file's own descriptor, or one of its own.
-        int other = 0, other_own = 0;
-        std::thread([&] {
-            other = close_at(20);
-            DataFile::ThreadReader its(file);
-            other_own = its.own() ? close_at(21) : -1;
-        }).join();
-        EXPECT_EQ(other, 121);
-        EXPECT_EQ(other_own, 122);
-        // A write: the thread reads through the file's descriptor again, and sees it.
-        const P4VE written{900, 0, 0, 0, 0, 0, 0};
-        std::vector<P4VE> days(8192);
-        days[10] = written;
-        ASSERT_EQ(file.write_price(days.data(), 0, 10, 11, 100), 18);
-        EXPECT_FALSE(reader.own());
-        EXPECT_EQ(close_at(10), 900);
-    }
-    EXPECT_EQ(close_at(11), 112) << "after the reader";
-}
-
-TEST_F(DataFileTest, AThreadReaderReadsThroughTheFilesDescriptorWhenThePathNamesAnother)
-{
-    std::string path = with_one_slot();
-    DataFile file(path);
-    std::string other = dir.file("other.dat");
-    {
-        DbFixtureBuilder b;
-        b.add_name("1301", "one");
-        b.add_record({.code = "1301", .market = 't', .first = Date(2005, 1, 4).value()});
-        b.write(other);
-    }
-    ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
-    DataFile::ThreadReader reader(file);
-    EXPECT_FALSE(reader.own());
-    std::vector<P4VE> days(8192);
-    ASSERT_EQ(file.read_price(days.data(), 0, 10, 11, 100), 18);
-    EXPECT_EQ(days[10].close, 111) << "the file opened, not the one the path names now";
-    DataFile closed(dir.file("missing.dat"));
-    EXPECT_FALSE(DataFile::ThreadReader(closed).own());
 }
 
 TEST_F(DataFileTest, ClearPriceRanges)

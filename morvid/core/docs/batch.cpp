@@ -8,9 +8,7 @@
 #include "core/data/stock_hiashi_data.h"
 #include "core/data/string_table.h"
 
-#include <ledra/data_file.h>
 #include <ledra/instrument_finder.h>
-#include <ledra/stock.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -378,9 +376,6 @@ void CBatchProgressBar::RunUnits(int steps) {
         if (stop.load() || next.load() >= units) return;
         std::unique_ptr<UnitWorker> worker = MakeUnitWorker();
         if (!worker) return;
-        // Workers reading through the database's one descriptor would all take and give back its
-        // count of users at every read: each reads through one of its own.
-        const ledra::DataFile::ThreadReader reader(ledra::Stock::datafile);
         for (int unit, end; (unit = claim(end)) >= 0;)
             for (; unit < end && !stop.load(); ++unit) {
                 int position = 0;
