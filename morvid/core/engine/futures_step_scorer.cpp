@@ -199,7 +199,11 @@ struct LevelRows {
     X(addp, add_pending)
 
 #define LANE_WALK "core/engine/futures_lane_walk.inc"
+// The walk keeps a contract's seven flags and the side as masks beside the bar's own: more than
+// the mask registers hold.
+#define LANE_WALK_WIDE lanes::WideWordLanes
 #include "core/engine/lane_walks.inc"
+#undef LANE_WALK_WIDE
 #undef LANE_WALK
 
 #undef FUTURES_LANE_DOUBLES

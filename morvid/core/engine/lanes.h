@@ -210,6 +210,16 @@ struct WideLanes {
     static void store_masked(double* p, M m, D v) { _mm512_mask_storeu_pd(p, m, v); }
 };
 
+// The widest lanes with their masks combined as the words they are, by the integer units, for a
+// walk that keeps more masks than the mask registers hold: the compiler then keeps the rest in
+// general registers and combines them there, on units the vector work leaves idle, instead of
+// moving each into a mask register and back around every combination.
+struct WideWordLanes : WideLanes {
+    static M and_(M a, M b) { return static_cast<M>(a & b); }
+    static M or_(M a, M b) { return static_cast<M>(a | b); }
+    static M andn(M a, M b) { return static_cast<M>(a & ~b); }
+};
+
 #pragma GCC diagnostic pop
 #pragma GCC pop_options
 
