@@ -247,8 +247,17 @@ bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const It
     // The contract loader's days, read through the context's reader (MakeContractLoader reads
     // them through a fresh one, whose large day table is cleared for each contract).
     MorvidLoader loader = [&context, value](ledra::Date month, ContractDays& days) {
-        context.contract_data.SetOpenValue(WithContractMonth(value, month));
-        return ReadContractDays(context.contract_data, days);
+        PStockHiashiData& source = context.contract_data;
+        const std::int32_t contract = WithContractMonth(value, month);
+        // The candidates' runs ask the same contract's opens and closes: they are kept from this
+        // read, before its dates are built, rather than looked up and read again.
+        const bool keep = context.cache_bars && !context.cache.contains(contract);
+        source.SetOpenValue(contract, keep);
+        if (keep) {
+            context.cache.emplace(contract, KeptBars(source));
+            source.BuildDates();
+        }
+        return ReadContractDays(source, days);
     };
     if (!context.runner.SetMorvidParam(context.step, ToFuturesParameters(context.params), dates, table, months,
                                        std::move(loader)))
@@ -262,6 +271,19 @@ bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const It
     context.lane_state.assign(candidates_.size(), 0);
     context.lane_scores.assign(candidates_.size(), 0);
     return true;
+}
+
+CKizamiOptimizer::ContractBars CKizamiOptimizer::KeptBars(PStockHiashiData& source) {
+    ContractBars bars;
+    if (source.IsValid()) {
+        bars.begin = source.GetBegin();
+        for (auto [kind, out] : {std::pair{VALUE_OPEN, &bars.open}, {VALUE_CLOSE, &bars.close}}) {
+            source.FillValues(kind);
+            *out = source.values();
+        }
+        bars.price_scale = source.GetPriceScale(); // known once the prices are filled
+    }
+    return bars;
 }
 
 int CKizamiOptimizer::Context::Position(ledra::Date date) {
@@ -295,18 +317,8 @@ int CKizamiOptimizer::BarCallback(Context& context, ledra::Date month, ledra::Da
     if (context.cache_bars) {
         auto it = context.cache.find(contract);
         if (it == context.cache.end()) {
-            ContractBars bars;
-            PStockHiashiData& source = context.contract_data;
-            source.SetOpenValue(contract, true);
-            if (source.IsValid()) {
-                bars.begin = source.GetBegin();
-                for (auto [kind, out] : {std::pair{VALUE_OPEN, &bars.open}, {VALUE_CLOSE, &bars.close}}) {
-                    source.FillValues(kind);
-                    *out = source.values();
-                }
-                bars.price_scale = source.GetPriceScale(); // known once the prices are filled
-            }
-            it = context.cache.emplace(contract, std::move(bars)).first;
+            context.contract_data.SetOpenValue(contract, true);
+            it = context.cache.emplace(contract, KeptBars(context.contract_data)).first;
         }
         const ContractBars& bars = it->second;
         const int i = p - bars.begin;

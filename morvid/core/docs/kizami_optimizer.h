@@ -56,6 +56,9 @@ private:
         double price_scale = 1;
         std::vector<std::int32_t> open, close;
     };
+    // The bars kept of the contract a source (set without dates) has read; none when it is not
+    // valid.
+    static ContractBars KeptBars(PStockHiashiData& source);
     // What scoring one code takes: the method runner, the price data and the code's bars, its
     // step record and trading parameters. The batch has one for its own thread, each further
     // worker one of its own.
