@@ -250,14 +250,18 @@ bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const It
         PStockHiashiData& source = context.contract_data;
         const std::int32_t contract = WithContractMonth(value, month);
         // The candidates' runs ask the same contract's opens and closes: they are kept from this
-        // read, before its dates are built, rather than looked up and read again.
-        const bool keep = context.cache_bars && !context.cache.contains(contract);
-        source.SetOpenValue(contract, keep);
-        if (keep) {
-            context.cache.emplace(contract, KeptBars(source));
-            source.BuildDates();
+        // read rather than looked up and read again. The days' rows and their dates then come in
+        // one pass, as ReadContractDays gives them from the source read with its dates.
+        if (!context.cache_bars || context.cache.contains(contract)) {
+            source.SetOpenValue(contract);
+            return ReadContractDays(source, days);
         }
-        return ReadContractDays(source, days);
+        source.SetOpenValue(contract, true);
+        context.cache.emplace(contract, KeptBars(source));
+        if (!source.IsValid()) return 0;
+        source.FillDatedBarSeries(days.dates, days.open, days.high, days.low, days.close, days.numbers);
+        days.unit = source.GetPriceScale();
+        return 1;
     };
     if (!context.runner.SetMorvidParam(context.step, ToFuturesParameters(context.params), dates, table, months,
                                        std::move(loader)))
@@ -277,11 +281,15 @@ CKizamiOptimizer::ContractBars CKizamiOptimizer::KeptBars(PStockHiashiData& sour
     ContractBars bars;
     if (source.IsValid()) {
         bars.begin = source.GetBegin();
-        for (auto [kind, out] : {std::pair{VALUE_OPEN, &bars.open}, {VALUE_CLOSE, &bars.close}}) {
-            source.FillValues(kind);
-            *out = source.values();
-        }
-        bars.price_scale = source.GetPriceScale(); // known once the prices are filled
+        // Both series in one pass over the days, each as FillValues fills it.
+        const std::size_t days = static_cast<std::size_t>(std::max(source.GetEnd() - bars.begin + 1, 0));
+        bars.open.reserve(days);
+        bars.close.reserve(days);
+        source.ForEachBar(false, [&bars](int, const DailyBar& bar) {
+            bars.open.push_back(bar.open);
+            bars.close.push_back(bar.close);
+        });
+        bars.price_scale = source.GetPriceScale(); // known once the prices are read
     }
     return bars;
 }
