@@ -240,6 +240,7 @@ bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const It
         return false;
     if (!dates.empty()) DropThrough(dates, OptimizerCutoff(dates.back(), options_.years));
     if (!months.empty()) DropThrough(months, OptimizerCutoff(months.back(), options_.years));
+    context.FindDayPositions(dates);
     // One futures engine serves all the codes of a context: set up afresh for each, it keeps the
     // room of its tables (fresh memory costs more to touch than the runs that use it).
     if (!context.runner.futures_engine()) context.runner.UseFuturesEngine();
@@ -318,9 +319,25 @@ int CKizamiOptimizer::Context::Position(ledra::Date date) {
     return found;
 }
 
+void CKizamiOptimizer::Context::FindDayPositions(std::span<const ledra::Date> dates) {
+    day_positions.clear();
+    if (dates.empty()) return;
+    const auto [low, high] = std::minmax_element(dates.begin(), dates.end());
+    first_day = low->value();
+    day_positions.assign(static_cast<std::size_t>(high->value() - first_day + 1), NO_DAY);
+    for (ledra::Date date : dates)
+        day_positions[static_cast<std::size_t>(date.value() - first_day)] = Position(date);
+}
+
+int CKizamiOptimizer::Context::DayPosition(ledra::Date date) {
+    const auto at = static_cast<std::size_t>(date.value() - first_day);
+    if (at < day_positions.size() && day_positions[at] != NO_DAY) return day_positions[at];
+    return Position(date);
+}
+
 int CKizamiOptimizer::BarCallback(Context& context, ledra::Date month, ledra::Date date, ContractDay& prices) {
     const std::int32_t contract = WithContractMonth(context.callback_value, month);
-    const int p = context.Position(date);
+    const int p = context.DayPosition(date);
     if (p < 0) return 0;
     if (context.cache_bars) {
         auto it = context.cache.find(contract);
