@@ -240,6 +240,7 @@ bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const It
         return false;
     if (!dates.empty()) DropThrough(dates, OptimizerCutoff(dates.back(), options_.years));
     if (!months.empty()) DropThrough(months, OptimizerCutoff(months.back(), options_.years));
+    context.FindDayPositions(dates);
     // One futures engine serves all the codes of a context: set up afresh for each, it keeps the
     // room of its tables (fresh memory costs more to touch than the runs that use it).
     if (!context.runner.futures_engine()) context.runner.UseFuturesEngine();
@@ -247,8 +248,21 @@ bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const It
     // The contract loader's days, read through the context's reader (MakeContractLoader reads
     // them through a fresh one, whose large day table is cleared for each contract).
     MorvidLoader loader = [&context, value](ledra::Date month, ContractDays& days) {
-        context.contract_data.SetOpenValue(WithContractMonth(value, month));
-        return ReadContractDays(context.contract_data, days);
+        PStockHiashiData& source = context.contract_data;
+        const std::int32_t contract = WithContractMonth(value, month);
+        // The candidates' runs ask the same contract's opens and closes: they are kept from this
+        // read rather than looked up and read again. The days' rows and their dates then come in
+        // one pass, as ReadContractDays gives them from the source read with its dates.
+        if (!context.cache_bars || context.cache.contains(contract)) {
+            source.SetOpenValue(contract);
+            return ReadContractDays(source, days);
+        }
+        source.SetOpenValue(contract, true);
+        context.cache.emplace(contract, KeptBars(source));
+        if (!source.IsValid()) return 0;
+        source.FillDatedBarSeries(days.dates, days.open, days.high, days.low, days.close, days.numbers);
+        days.unit = source.GetPriceScale();
+        return 1;
     };
     if (!context.runner.SetMorvidParam(context.step, ToFuturesParameters(context.params), dates, table, months,
                                        std::move(loader)))
@@ -262,6 +276,23 @@ bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const It
     context.lane_state.assign(candidates_.size(), 0);
     context.lane_scores.assign(candidates_.size(), 0);
     return true;
+}
+
+CKizamiOptimizer::ContractBars CKizamiOptimizer::KeptBars(PStockHiashiData& source) {
+    ContractBars bars;
+    if (source.IsValid()) {
+        bars.begin = source.GetBegin();
+        // Both series in one pass over the days, each as FillValues fills it.
+        const std::size_t days = static_cast<std::size_t>(std::max(source.GetEnd() - bars.begin + 1, 0));
+        bars.open.reserve(days);
+        bars.close.reserve(days);
+        source.ForEachBar(false, [&bars](int, const DailyBar& bar) {
+            bars.open.push_back(bar.open);
+            bars.close.push_back(bar.close);
+        });
+        bars.price_scale = source.GetPriceScale(); // known once the prices are read
+    }
+    return bars;
 }
 
 int CKizamiOptimizer::Context::Position(ledra::Date date) {
@@ -288,25 +319,31 @@ int CKizamiOptimizer::Context::Position(ledra::Date date) {
     return found;
 }
 
+void CKizamiOptimizer::Context::FindDayPositions(std::span<const ledra::Date> dates) {
+    day_positions.clear();
+    if (dates.empty()) return;
+    const auto [low, high] = std::minmax_element(dates.begin(), dates.end());
+    first_day = low->value();
+    day_positions.assign(static_cast<std::size_t>(high->value() - first_day + 1), NO_DAY);
+    for (ledra::Date date : dates)
+        day_positions[static_cast<std::size_t>(date.value() - first_day)] = Position(date);
+}
+
+int CKizamiOptimizer::Context::DayPosition(ledra::Date date) {
+    const auto at = static_cast<std::size_t>(date.value() - first_day);
+    if (at < day_positions.size() && day_positions[at] != NO_DAY) return day_positions[at];
+    return Position(date);
+}
+
 int CKizamiOptimizer::BarCallback(Context& context, ledra::Date month, ledra::Date date, ContractDay& prices) {
     const std::int32_t contract = WithContractMonth(context.callback_value, month);
-    const int p = context.Position(date);
+    const int p = context.DayPosition(date);
     if (p < 0) return 0;
     if (context.cache_bars) {
         auto it = context.cache.find(contract);
         if (it == context.cache.end()) {
-            ContractBars bars;
-            PStockHiashiData& source = context.contract_data;
-            source.SetOpenValue(contract, true);
-            if (source.IsValid()) {
-                bars.begin = source.GetBegin();
-                for (auto [kind, out] : {std::pair{VALUE_OPEN, &bars.open}, {VALUE_CLOSE, &bars.close}}) {
-                    source.FillValues(kind);
-                    *out = source.values();
-                }
-                bars.price_scale = source.GetPriceScale(); // known once the prices are filled
-            }
-            it = context.cache.emplace(contract, std::move(bars)).first;
+            context.contract_data.SetOpenValue(contract, true);
+            it = context.cache.emplace(contract, KeptBars(context.contract_data)).first;
         }
         const ContractBars& bars = it->second;
         const int i = p - bars.begin;

@@ -8,8 +8,10 @@
 #include "core/engine/cmorvid.h"
 #include "core/engine/futures_step_scorer.h"
 
+#include <climits>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace morvid {
@@ -56,6 +58,9 @@ private:
         double price_scale = 1;
         std::vector<std::int32_t> open, close;
     };
+    // The bars kept of the contract a source (set without dates) has read; none when it is not
+    // valid.
+    static ContractBars KeptBars(PStockHiashiData& source);
     // What scoring one code takes: the method runner, the price data and the code's bars, its
     // step record and trading parameters. The batch has one for its own thread, each further
     // worker one of its own.
@@ -81,6 +86,15 @@ private:
         // day after day, so the last answer or a neighbour of it mostly is the one.
         int Position(ledra::Date date);
         int last_position = -1;
+        // Position of a date, first among the run's days, whose positions are found once per
+        // code in order: the holdings ask their prices out of order, where each would search the
+        // calendar. The days' positions lie at their dates' values from the first's (NO_DAY
+        // between them).
+        int DayPosition(ledra::Date date);
+        void FindDayPositions(std::span<const ledra::Date> dates);
+        static constexpr int NO_DAY = INT_MIN;
+        int first_day = 0;
+        std::vector<int> day_positions;
         // The runs of the code's candidates, several at a time, and what they gave per
         // candidate until the next code: 0 not run yet, 1 scored, 2 no run.
         std::unique_ptr<FuturesStepScorer> scorer;

@@ -71,15 +71,13 @@ bool FuturesHoldings::LookForNextOpen(std::int32_t contract, int bar, Price& pri
     return false;
 }
 
-FuturesHoldings::Price FuturesHoldings::ClosingPrice(std::int32_t contract, int bar) const {
-    Price price;
-    if (NextOpen(contract, bar, price)) return price;
+FuturesHoldings::Price FuturesHoldings::LastClose(std::int32_t contract, int bar) const {
     for (int j = bar; j >= 0; --j) {
         Quote quote;
         if (PriceOn(contract, j, quote) && quote.close != 0)
             return {quote.close, bars_[static_cast<std::size_t>(j)].date};
     }
-    return price;
+    return {};
 }
 
 void FuturesHoldings::Close(int count, int bar) {

@@ -90,8 +90,14 @@ private:
         return LookForNextOpen(contract, bar, price);
     }
     bool LookForNextOpen(std::int32_t contract, int bar, Price& price) const;
-    // NextOpen, else the close of bar or of the latest bar before it with a price.
-    Price ClosingPrice(std::int32_t contract, int bar) const;
+    // NextOpen, else the close of bar or of the latest bar before it with a price. (The next
+    // open mostly: read in line, the close looked for out of line.)
+    Price ClosingPrice(std::int32_t contract, int bar) const {
+        Price price;
+        if (NextOpen(contract, bar, price)) return price;
+        return LastClose(contract, bar);
+    }
+    Price LastClose(std::int32_t contract, int bar) const;
     // What the holdings read of a contract's day: its open and close in money (0: none).
     struct Quote {
         double open = 0;
