@@ -222,16 +222,17 @@ double FuturesHoldings::RunEquityFrom(std::span<const HoldingsStep> steps, const
         for (int n = 0; n < count; ++n)
             held[(first + open++) % RING] = {contract, price.date, price.money, side};
     };
+    auto keep = [&](std::size_t index) {
+        RunState& kept = states[index / KEPT_STATE_STEPS];
+        for (unsigned k = 0; k < RING; ++k)
+            kept.held[k] = held[k];
+        kept.first = first;
+        kept.open = open;
+        kept.equity = equity;
+    };
     const int bars = static_cast<int>(bars_.size());
     for (std::size_t index = start; index < steps.size(); ++index) {
-        if (states && index % KEPT_STATE_STEPS == 0) {
-            RunState& kept = states[index / KEPT_STATE_STEPS];
-            for (unsigned k = 0; k < RING; ++k)
-                kept.held[k] = held[k];
-            kept.first = first;
-            kept.open = open;
-            kept.equity = equity;
-        }
+        if (states && index % KEPT_STATE_STEPS == 0) keep(index);
         const HoldingsStep& step = steps[index];
         const int bar = step.bar, previous = step.previous, next = step.next;
         const bool roll_bar = rollNext[bar] && bar + 1 < bars;
@@ -245,6 +246,8 @@ double FuturesHoldings::RunEquityFrom(std::span<const HoldingsStep> steps, const
             },
             [&](int count, int side) { add(count, side, ContractFor(side, bar, roll_bar), bar); });
     }
+    // A run that goes on past this one's last step, from a whole group of them, starts from here.
+    if (states && steps.size() % KEPT_STATE_STEPS == 0 && steps.size() >= start) keep(steps.size());
     if (bars > 0) {
         close(static_cast<int>(open), bars - 1);
         bars_[static_cast<std::size_t>(bars - 1)].open_equity = equity;

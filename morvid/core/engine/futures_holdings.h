@@ -56,8 +56,10 @@ public:
     static constexpr std::size_t KEPT_STATE_STEPS = 4;
     // RunEquity from steps[start] on (a multiple of KEPT_STATE_STEPS), with `from` the state
     // before it (nullptr from the start); states, when not null, gets the state before each step
-    // at a multiple of KEPT_STATE_STEPS, at that step's index over KEPT_STATE_STEPS. A run whose
-    // first steps are another's goes on from that run's state, and earns what it would afresh.
+    // at a multiple of KEPT_STATE_STEPS, at that step's index over KEPT_STATE_STEPS, and after the
+    // last step when the steps are such a multiple (room for steps.size() / KEPT_STATE_STEPS + 1).
+    // A run whose first steps are another's goes on from that run's state, and earns what it
+    // would afresh.
     double RunEquityFrom(std::span<const HoldingsStep> steps, const std::uint8_t* rollNext, std::size_t start,
                          const RunState* from, RunState* states);
 

@@ -226,8 +226,9 @@ TEST(FuturesHoldings, RunEquityIsTheEquityOfTheSteps) {
 TEST(FuturesHoldings, ARunGoesOnFromTheStateOfARunWithTheSameFirstSteps) {
     // Contract 0 in slot 2 until bar 5 (no price on bar 3), the roll flag on bar 6; runs that part
     // from a first one at each kind of place (the start, inside a group of kept states, on its
-    // edge, around the roll, the last step) go on from each state the first run kept before they
-    // part, and earn and keep what they would afresh.
+    // edge, around the roll, the last step, after a first run whose steps fill its last group)
+    // go on from each state the first run kept before they part, and earn and keep what they
+    // would afresh.
     ScriptedMarket market(13, {day_code(5, 6, 0), day_code(5, 9, 0)});
     market.opens[0] = {200, 198, 203, 0, 199, 204, 0, 0, 0, 0, 0, 0, 0};
     market.opens[1] = {100, 101, 99, 103, 97, 105, 104, 108, 102, 99, 110, 107, 103};
@@ -241,6 +242,7 @@ TEST(FuturesHoldings, ARunGoesOnFromTheStateOfARunWithTheSameFirstSteps) {
         {1, 3, 3, -2, 3, 1, 1, 2, -3, 0, 2, 2, -1},   {1, 3, 3, -2, -2, -3, -3, 2, -3, 0, 2, 2, -1},
         {1, 3, 3, -2, -2, 1, 1, 2, 1, 1, 0, 0, 0},    {1, 3, 3, -2, -2, 1, 1, 2, -3, 0, 2, 2, 3},
         {1, 3, 3, -2, -2, 1, 1, 2, -3},
+        first,
     };
     auto steps_of = [](const std::vector<int>& thirds) {
         std::vector<HoldingsStep> steps;
@@ -253,11 +255,13 @@ TEST(FuturesHoldings, ARunGoesOnFromTheStateOfARunWithTheSameFirstSteps) {
     };
     constexpr std::size_t EVERY = FuturesHoldings::KEPT_STATE_STEPS;
     using State = FuturesHoldings::RunState;
-    for (const bool roll : {false, true}) {
+    const std::vector<int> whole_groups(first.begin(), first.begin() + 3 * EVERY);
+    for (const auto& [roll, base_thirds] : {std::pair{false, first}, std::pair{true, first},
+                                            std::pair{false, whole_groups}, std::pair{true, whole_groups}}) {
         FuturesHoldings holdings;
         holdings.KeepPrices(true);
         holdings.RecordPerBar(false);
-        const std::vector<HoldingsStep> base = steps_of(first);
+        const std::vector<HoldingsStep> base = steps_of(base_thirds);
         std::vector<State> kept(base.size() / EVERY + 1);
         holdings.Start(market.bars, market.months, money(1000, 500), market.callback(), roll);
         holdings.RunEquityFrom(base, roll_next.data(), 0, nullptr, kept.data());
