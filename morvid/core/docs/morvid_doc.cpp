@@ -115,15 +115,35 @@ int FuturesChainReads::Prepare(DocumentHost& host, std::int32_t open_value, cons
             if (terms[later].begin <= term.begin && term.end <= terms[later].end) return true;
         return false;
     };
+    // A month whose instrument's dates all lie within a later month's term is outlasted whatever
+    // days it traded: over a plain calendar it is not read. Left without a term, it changes neither
+    // the chain nor another month's outlasting, which the later month decides.
+    TakeCalendar();
+    // The dates of the later months' terms, as each month's term is found.
+    std::vector<std::pair<ledra::Date, ledra::Date>> later_terms;
+    auto stored_outlasted = [&](const ledra::StockIndexRec* record) {
+        if (!record || !plain_calendar_ || !record->last) return false;
+        for (const auto& [begin, end] : later_terms)
+            if (begin <= record->first && record->last <= end) return true;
+        return false;
+    };
     for (std::size_t m = code_months.size(); m-- > 0;) {
         Read& read = reads_[m];
         read.month = code_months[m];
         read.held = false;
-        source.SetOpenValue(WithContractMonth(open_value, read.month), true);
+        const std::int32_t month_value = WithContractMonth(open_value, read.month);
+        if (!later_terms.empty() && stored_outlasted(source.FindInstrument(month_value))) continue;
+        source.SetOpenValue(month_value, true);
         if (source.IsValid()) {
             rows[m] = {source.GetBegin(), source.GetEnd()};
-            if (source.GetBegin() <= source.GetEnd())
-                terms[m] = {std::max(source.GetBegin(), 0), std::min(source.GetEnd(), ledra::Stock::Days - 1)};
+            if (source.GetBegin() <= source.GetEnd()) {
+                const ContractTerm term{std::max(source.GetBegin(), 0),
+                                        std::min(source.GetEnd(), ledra::Stock::Days - 1)};
+                terms[m] = term;
+                if (plain_calendar_ && calendar_codes_[static_cast<std::size_t>(term.begin)] &&
+                    calendar_codes_[static_cast<std::size_t>(term.end)])
+                    later_terms.emplace_back(ledra::Stock::date(term.begin), ledra::Stock::date(term.end));
+            }
         }
         // A month not kept is read again if it is asked for.
         if (!outlasted(m)) Hold(source, read);
