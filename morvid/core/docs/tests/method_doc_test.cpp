@@ -192,7 +192,8 @@ TEST_F(DocsTest, ChainReadsGiveWhatEachContractsOwnReadGives) {
             // Ends between the days, before the first and after the last: the days dated before.
             const std::int32_t first_day = own_day_dates.front(), last_day = own_day_dates.back(),
                                middle = own_day_dates[n / 2];
-            for (std::int32_t end : {first_day - 1, first_day + 1, middle - 1, middle + 1, last_day - 1, last_day + 1}) {
+            for (std::int32_t end :
+                 {first_day - 1, first_day + 1, middle - 1, middle + 1, last_day - 1, last_day + 1}) {
                 const auto kept = static_cast<std::size_t>(
                     std::lower_bound(own_day_dates.begin(), own_day_dates.end(), end) - own_day_dates.begin());
                 EXPECT_EQ(reader.load(code, end, day_dates, days), kept ? 1 : 0) << value << " end " << end;
