@@ -44,11 +44,19 @@ int ReusableStock::NamePosition(const ledra::StockCode& code) {
 }
 
 bool ReusableStock::ReadDays(const ledra::StockProperty& property, int from, int to) {
+    return ReadFound(Find(property), from, to);
+}
+
+ledra::StockIndexRec* ReusableStock::Find(const ledra::StockProperty& property) {
     // As ledra::Stock::select(property) finds the instrument, with the name found through the hint.
     const int namepos = NamePosition(property.code);
-    stock_->select(
-        namepos < 0 ? nullptr
-                    : ledra::Stock::index.select(namepos, property.market, property.delivery, property.strike, false));
+    return namepos < 0
+               ? nullptr
+               : ledra::Stock::index.select(namepos, property.market, property.delivery, property.strike, false);
+}
+
+bool ReusableStock::ReadFound(ledra::StockIndexRec* record, int from, int to) {
+    stock_->select(record);
     if (!*stock_) return false;
     stock_->read(from, to);
     return static_cast<bool>(*stock_);
@@ -78,11 +86,21 @@ void PStockHiashiData::SetOpenValue(std::int32_t open_value, bool without_dates)
 }
 
 bool PStockHiashiData::ReadInstrument(std::int32_t open_value) {
+    ledra::StockIndexRec* found = std::exchange(found_, nullptr);
     if (OpenValueCode(open_value) == 0) {
         stock_->Invalidate();
         return false;
     }
+    if (found && open_value == found_value_) return stock_->ReadFound(found, 0, ledra::Stock::Days);
     return stock_->ReadDays(MakeStockProperty(open_value), 0, ledra::Stock::Days);
+}
+
+const ledra::StockIndexRec* PStockHiashiData::FindInstrument(std::int32_t open_value) {
+    found_ = nullptr;
+    if (OpenValueCode(open_value) == 0) return nullptr;
+    found_ = stock_->Find(MakeStockProperty(open_value));
+    found_value_ = open_value;
+    return found_ && *found_ ? found_ : nullptr;
 }
 
 void PStockHiashiData::Load(bool without_dates) {

@@ -45,6 +45,10 @@ public:
     bool operator!() const { return !*stock_; }
     // Selects the instrument and reads the positions from..to of its term; false when invalid.
     bool ReadDays(const ledra::StockProperty& property, int from, int to);
+    // The index record of the instrument ReadDays selects, found without reading; none without one.
+    ledra::StockIndexRec* Find(const ledra::StockProperty& property);
+    // ReadDays of the instrument of a record Find gave.
+    bool ReadFound(ledra::StockIndexRec* record, int from, int to);
     void Invalidate() { stock_->invalidate(); }
     void InitPos(int from, int to) { stock_->init_pos(from, to); }
     // Back to what a fresh ledra::Stock(from, to) holds.
@@ -136,6 +140,11 @@ public:
     std::int32_t ReadDayBar(std::int32_t open_value, ledra::Date date, DailyBar& bar, double& price_scale,
                             double& volume_scale);
 
+    // The index record of the open value's instrument, found without a read and leaving the source
+    // as it is; none without one. A SetOpenValue of the same open value right after it reads the
+    // instrument found.
+    const ledra::StockIndexRec* FindInstrument(std::int32_t open_value);
+
     std::int32_t open_value() const { return open_value_; }
     const std::vector<std::int32_t>& values() const { return values_; }
     const std::vector<ledra::Date>& dates() const { return dates_; }
@@ -173,6 +182,9 @@ protected:
     double volume_scale_ = 0;
     double price_scale_ = 0;
     std::vector<ledra::Date> dates_;
+    // The open value FindInstrument was asked last and what it found, until the next read.
+    std::int32_t found_value_ = 0;
+    ledra::StockIndexRec* found_ = nullptr;
 };
 
 // The source of the method document, which fills the dates itself.

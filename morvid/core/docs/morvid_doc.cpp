@@ -115,15 +115,35 @@ int FuturesChainReads::Prepare(DocumentHost& host, std::int32_t open_value, cons
             if (terms[later].begin <= term.begin && term.end <= terms[later].end) return true;
         return false;
     };
+    // A month whose instrument's dates all lie within a later month's term is outlasted whatever
+    // days it traded: over a plain calendar it is not read. Left without a term, it changes neither
+    // the chain nor another month's outlasting, which the later month decides.
+    TakeCalendar();
+    // The dates of the later months' terms, as each month's term is found.
+    std::vector<std::pair<ledra::Date, ledra::Date>> later_terms;
+    auto stored_outlasted = [&](const ledra::StockIndexRec* record) {
+        if (!record || !plain_calendar_ || !record->last) return false;
+        for (const auto& [begin, end] : later_terms)
+            if (begin <= record->first && record->last <= end) return true;
+        return false;
+    };
     for (std::size_t m = code_months.size(); m-- > 0;) {
         Read& read = reads_[m];
         read.month = code_months[m];
         read.held = false;
-        source.SetOpenValue(WithContractMonth(open_value, read.month), true);
+        const std::int32_t month_value = WithContractMonth(open_value, read.month);
+        if (!later_terms.empty() && stored_outlasted(source.FindInstrument(month_value))) continue;
+        source.SetOpenValue(month_value, true);
         if (source.IsValid()) {
             rows[m] = {source.GetBegin(), source.GetEnd()};
-            if (source.GetBegin() <= source.GetEnd())
-                terms[m] = {std::max(source.GetBegin(), 0), std::min(source.GetEnd(), ledra::Stock::Days - 1)};
+            if (source.GetBegin() <= source.GetEnd()) {
+                const ContractTerm term{std::max(source.GetBegin(), 0),
+                                        std::min(source.GetEnd(), ledra::Stock::Days - 1)};
+                terms[m] = term;
+                if (plain_calendar_ && calendar_codes_[static_cast<std::size_t>(term.begin)] &&
+                    calendar_codes_[static_cast<std::size_t>(term.end)])
+                    later_terms.emplace_back(ledra::Stock::date(term.begin), ledra::Stock::date(term.end));
+            }
         }
         // A month not kept is read again if it is asked for.
         if (!outlasted(m)) Hold(source, read);
@@ -152,11 +172,13 @@ int FuturesChainReads::Prepare(DocumentHost& host, std::int32_t open_value, cons
 void FuturesChainReads::TakeCalendar() {
     if (!calendar_codes_.empty()) return;
     calendar_codes_.resize(ledra::Stock::Days);
+    calendar_reached_.resize(ledra::Stock::Days);
     plain_calendar_ = true;
     std::int32_t before = 0;
     for (int p = 0; p < ledra::Stock::Days; ++p) {
         const std::int32_t code = DateCodeOf(ledra::Stock::date(p));
         calendar_codes_[static_cast<std::size_t>(p)] = code;
+        calendar_reached_[static_cast<std::size_t>(p)] = std::max(code, before);
         if (!code) continue;
         if (code <= before || !IsValidDateCode(code)) plain_calendar_ = false;
         before = code;
@@ -190,38 +212,47 @@ template <class Row> void FuturesChainReads::ForEachDay(const Read& read, int fr
 
 void FuturesChainReads::MakeDays(const Read& read, std::int32_t last, std::int32_t month,
                                  std::vector<std::int32_t>& dates, std::vector<ContractDay>& days) const {
-    // ForEachDay's rows, its units and the read's rows held in locals: an append may store over
-    // anything a reference reads, which the conversion of every row would then read again.
-    dates.clear();
-    days.clear();
-    dates.reserve(read.records.size());
-    days.reserve(read.records.size());
+    // ForEachDay's rows, its units and the read's rows held in locals, the days written through
+    // pointers into room for the rows dated before last: an append may store over anything a
+    // reference reads, which the conversion of every row would then read again.
+    const int begin = read.begin;
+    // The dates rise: the rows from the first whose date (or the last date before it) reaches
+    // last give no day.
+    const std::int32_t* reached = calendar_reached_.data();
+    const int end = static_cast<int>(
+        std::lower_bound(reached + begin, reached + begin + static_cast<std::ptrdiff_t>(read.records.size()), last) -
+        reached);
+    const auto rows = static_cast<std::size_t>(end - begin);
+    dates.resize(rows);
+    days.resize(rows);
+    std::int32_t* out_dates = dates.data();
+    ContractDay* out_days = days.data();
+    std::size_t made = 0;
     const std::vector<std::uint16_t>& skipped = *skipped_;
-    auto skip = std::lower_bound(skipped.begin(), skipped.end(), read.begin);
-    int next_skip = skip != skipped.end() ? *skip : std::numeric_limits<int>::max();
+    auto skip = std::lower_bound(skipped.begin(), skipped.end(), begin);
     const std::int32_t* codes = calendar_codes_.data();
     const ledra::P4VE* records = read.records.data();
     const float price_unit = read.price_unit, volume_unit = read.volume_unit;
     const double unit = read.unit;
     DailyBar bar;
-    for (int p = read.begin, end = read.begin + static_cast<int>(read.records.size()); p < end; ++p) {
-        if (p == next_skip) {
-            while (skip != skipped.end() && *skip <= p)
-                ++skip;
-            next_skip = skip != skipped.end() ? *skip : std::numeric_limits<int>::max();
-            continue;
+    for (int p = begin; p < end; ++p) {
+        // The rows up to the next position skipped, which is passed over.
+        const int stop = skip != skipped.end() && *skip < end ? *skip : end;
+        for (; p < stop; ++p) {
+            const ledra::P4VE& record = records[p - begin];
+            const std::int32_t date = codes[p];
+            if (record.close == 0xFFFF || record.close == 0 || !date) continue;
+            hiashi_rows::ReadBar(record, price_unit, volume_unit, bar);
+            if (bar.close > 0) {
+                out_days[made] = ContractDay{unit, bar.open, bar.high, bar.low, bar.close, 0, bar.volume, month};
+                out_dates[made++] = date;
+            }
         }
-        const ledra::P4VE& record = records[p - read.begin];
-        if (record.close == 0xFFFF || record.close == 0) continue;
-        hiashi_rows::ReadBar(record, price_unit, volume_unit, bar);
-        const std::int32_t date = codes[p];
-        if (bar.close == 0 || !date) continue;
-        if (date >= last) break;
-        if (bar.close > 0) {
-            days.push_back(ContractDay{unit, bar.open, bar.high, bar.low, bar.close, 0, bar.volume, month});
-            dates.push_back(date);
-        }
+        while (skip != skipped.end() && *skip <= p)
+            ++skip;
     }
+    dates.resize(made);
+    days.resize(made);
 }
 
 void FuturesChainReads::Hold(PStockHiashiData& source, Read& read) {

@@ -92,6 +92,9 @@ private:
     Read other_;                                          // a month outside the code's table
     const std::vector<std::uint16_t>* skipped_ = nullptr; // the positions without futures trading
     std::vector<std::int32_t> calendar_codes_;            // per position, 0 without a date
+    // Per position, the latest date code at it or before it (0 before the first): over a plain
+    // calendar they never fall.
+    std::vector<std::int32_t> calendar_reached_;
     // The calendar's dates rise and are all real: a month's rows give its days in date order.
     bool plain_calendar_ = true;
     // The trading days of the positions dates_first_..dates_last_, as the last code had them.

@@ -96,8 +96,8 @@ struct ContractReader {
     std::function<int(std::int32_t month, std::int32_t& first, std::int32_t& last)> span;
     // The month's days dated before end (every day for 0) as a ContractLoader's come out once
     // the engine has kept those a level can be computed from: in rising date order, one a date,
-    // each with a close above 0, a finite unit above 0 and a real date, of the month asked. 0 when
-    // none is.
+    // each with a close above 0, a finite unit above 0 and a real date, of the month asked, in
+    // place of what dates and days held. 0 when none is.
     std::function<int(std::int32_t month, std::int32_t end, std::vector<std::int32_t>& dates,
                       std::vector<ContractDay>& days)>
         load;

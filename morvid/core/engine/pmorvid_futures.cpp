@@ -139,9 +139,8 @@ int PMorvidFutures::SetupContracts(const FuturesParameters& params, std::span<co
         head ^= 1;
         --pending;
         if (reader) {
-            oldest.dates.clear();
-            oldest.days.clear();
-            // A reader's days come kept as a loader's are once cleaned.
+            // A reader's days come kept as a loader's are once cleaned, in place of the days
+            // the room held: what fits in it is not cleared first.
             if (!reader->load || !reader->load(oldest.month, cut, oldest.dates, oldest.days) || oldest.dates.empty())
                 return;
         } else if (cut) {

@@ -189,6 +189,21 @@ TEST_F(DocsTest, ChainReadsGiveWhatEachContractsOwnReadGives) {
                                                              own_days.begin() + static_cast<std::ptrdiff_t>(kept))))
                     << value << " month " << month.month() << " kept " << kept;
             }
+            // Ends between the days, before the first and after the last: the days dated before.
+            const std::int32_t first_day = own_day_dates.front(), last_day = own_day_dates.back(),
+                               middle = own_day_dates[n / 2];
+            for (std::int32_t end :
+                 {first_day - 1, first_day + 1, middle - 1, middle + 1, last_day - 1, last_day + 1}) {
+                const auto kept = static_cast<std::size_t>(
+                    std::lower_bound(own_day_dates.begin(), own_day_dates.end(), end) - own_day_dates.begin());
+                EXPECT_EQ(reader.load(code, end, day_dates, days), kept ? 1 : 0) << value << " end " << end;
+                EXPECT_TRUE(
+                    std::equal(day_dates.begin(), day_dates.end(), own_day_dates.begin(),
+                               own_day_dates.begin() + static_cast<std::ptrdiff_t>(kept)) &&
+                    same_days(days, std::vector<ContractDay>(own_days.begin(),
+                                                             own_days.begin() + static_cast<std::ptrdiff_t>(kept))))
+                    << value << " month " << month.month() << " end " << end;
+            }
         }
     }
 }
