@@ -237,7 +237,11 @@ int SearchTurn(const double* x, const std::int8_t* m, int count, int direction, 
 }
 
 #define LANE_WALK "stock/engine/step_walk.inc"
+// The walk keeps a lane's in, counter-move and big-move masks across bars and makes a dozen more
+// on every bar: more than the mask registers hold.
+#define LANE_WALK_WIDE lanes::WideWordLanes
 #include "core/engine/lane_walks.inc"
+#undef LANE_WALK_WIDE
 #undef LANE_WALK
 
 } // namespace
