@@ -4,7 +4,11 @@
 // definition), but state each shared threshold and comparison through these, so that none of
 // them can drift from the others. Levels go in as they are; s is the side (+1 in yo, -1 in in;
 // from neutral, the direction of the search): every comparison is made on levels times s,
-// which is exact, so each gives what the rule written out for that side gives.
+// which is exact, so each gives what the rule written out for that side gives. In the turn
+// and close-out rules the parts that follow the prices bar by bar, which no branch predicts,
+// are joined with & and |: together they are rarely met, so one branch on the joined result
+// costs less than a branch on each. The parts that hold for long stretches (a base, the bars
+// since the turn, a trend run) still come first with && and ||, and spare the others.
 #include "core/engine/signal_flags.h"
 
 namespace morvid::rules {
@@ -29,15 +33,15 @@ constexpr bool Beyond(double s, double cur, double level, double n) {
 // The 42 rule: 3 steps back past its base and 42 steps back from `from` (the extreme, or the
 // level watched after the turn), once 36 bars have passed since the turn or after a big move.
 constexpr bool FortyTwoRuleDue(double s, double cur, double base, double from, int barsSinceTurn, int bigMove) {
-    return base != 0 && Beyond(s, cur, base, 3) && at_least(s * (from - cur), 42) && (barsSinceTurn >= 36 || bigMove);
+    return base != 0 && (barsSinceTurn >= 36 || bigMove) && (Beyond(s, cur, base, 3) & at_least(s * (from - cur), 42));
 }
 
 // The normal rule: a counter-move of at least 12 steps and more than twice the last one
 // (itself at least 4 steps), 3 steps past where the last one ended.
 constexpr bool NormalRuleDue(double s, double cur, double lastCounterEnd, double lastCounterDepth,
                              double counterDepth) {
-    return Beyond(s, cur, lastCounterEnd, 3) && at_least(lastCounterDepth, 4) && at_least(counterDepth, 12) &&
-           counterDepth > 2 * lastCounterDepth;
+    return at_least(lastCounterDepth, 4) &&
+           (Beyond(s, cur, lastCounterEnd, 3) & at_least(counterDepth, 12) & (counterDepth > 2 * lastCounterDepth));
 }
 
 // A trend bar's move shifts the last three moves and their levels one place older.
@@ -90,9 +94,9 @@ constexpr bool AddDue(double s, double addReference, double cur) {
 // at 18, 1 (I) at 9, 0 none. The newest move must be the largest, its bar part of a trend run
 // and 3 steps beyond the other two.
 constexpr int CloseOutLevel(double s, const double (&moves)[3], const double (&levels)[3], int trendRun) {
+    if (trendRun == 0) return 0;
     const double edge = s * levels[1] > s * levels[2] ? s * levels[1] : s * levels[2];
-    if (!at_least(s * levels[0], edge + 3) || trendRun == 0 || !(moves[0] > moves[1]) || !(moves[0] > moves[2]))
-        return 0;
+    if (!at_least(s * levels[0], edge + 3) | !(moves[0] > moves[1]) | !(moves[0] > moves[2])) return 0;
     auto all_reach = [&moves](double size) {
         return at_least(moves[0], size) && at_least(moves[1], size) && at_least(moves[2], size);
     };

@@ -3,6 +3,7 @@
 #include "core/engine/trend_rules.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace morvid::stock {
 
@@ -164,17 +165,15 @@ template <bool Yo> [[gnu::always_inline]] inline std::uint32_t PMorvid::TrendFla
     return flags;
 }
 
-// The bars from `bar` on while the state stays yo (Yo) or in, up to a turn (taken here), a
-// re-base bar or the end: the bar to go on from.
-template <bool Yo> [[gnu::always_inline]] inline int PMorvid::TrendSteps(TrendTracking& t, Watch& w, int bar) {
+// The bars from `bar` on while the state stays yo (Yo) or in, up to a turn (taken here) or
+// `end` (a re-base bar or the end): the bar to go on from.
+template <bool Yo> [[gnu::always_inline]] inline int PMorvid::TrendSteps(TrendTracking& t, Watch& w, int bar, int end) {
     constexpr double s = Yo ? 1.0 : -1.0;
     constexpr int state = Yo ? STATE_YO : STATE_IN, other = Yo ? STATE_IN : STATE_YO;
     const double* levels = levels_.data();
-    const std::int8_t* marks = marks_.data();
     std::uint32_t* flag_array = flags_.data();
     std::uint8_t* state_bytes = state_bytes_.data();
-    const int count = count_;
-    for (; bar < count && marks[bar] == 0; ++bar) {
+    for (; bar < end; ++bar) {
         t.cur_ = levels[bar];
         t.first_extreme_on_bar_ = 0;
         std::uint32_t flags = TrendFlags<Yo>(t, w);
@@ -202,12 +201,20 @@ template <bool Yo> [[gnu::always_inline]] inline int PMorvid::TrendSteps(TrendTr
 // tracking is stepped in locals, copied in here and stored back when done. The bar to go on
 // from.
 int PMorvid::TrendRun(int bar) {
+    // The run ends at the next re-base bar, found once rather than checked on every bar.
     const std::int8_t* marks = marks_.data();
     const int count = count_;
+    int end = bar;
+    for (std::uint64_t eight; end + 8 <= count; end += 8) {
+        std::memcpy(&eight, marks + end, sizeof eight);
+        if (eight != 0) break;
+    }
+    while (end < count && marks[end] == 0)
+        ++end;
     TrendTracking t = *this;
     Watch w = watch_;
-    while (bar < count && marks[bar] == 0)
-        bar = t.state_ == STATE_YO ? TrendSteps<true>(t, w, bar) : TrendSteps<false>(t, w, bar);
+    while (bar < end)
+        bar = t.state_ == STATE_YO ? TrendSteps<true>(t, w, bar, end) : TrendSteps<false>(t, w, bar, end);
     t.bar_ = bar;
     static_cast<TrendTracking&>(*this) = t;
     watch_ = w;

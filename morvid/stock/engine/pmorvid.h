@@ -60,7 +60,7 @@ protected:
     void ConvertBandSteps(std::span<const double> prices);
     void StockNeutralStep();
     template <bool Yo> static std::uint32_t TrendFlags(TrendTracking& t, Watch& w);
-    template <bool Yo> int TrendSteps(TrendTracking& t, Watch& w, int bar);
+    template <bool Yo> int TrendSteps(TrendTracking& t, Watch& w, int bar, int end);
     int TrendRun(int bar);
     // A neutral or re-base bar, stepped on the fields.
     void OtherBar(int bar);

@@ -118,6 +118,30 @@ TEST(StockRunner, ZeroPricesAreMissingBarsAndExRightsRebase) {
     }
 }
 
+TEST(StockRunner, AReBaseBarStopsTheTrendWhereverItFalls) {
+    // The example's turn to yo on bar 8, then a steady climb; the engine looks for the next
+    // re-base bar eight marks at a time, so one is put on each bar across several of those
+    // words in turn.
+    std::vector<std::int32_t> prices = series_a_then(9, {});
+    for (int i = 0; i < 40; ++i)
+        prices.push_back(prices.back() + (i % 2 ? -4 : 8));
+    CMorvid plain;
+    ASSERT_EQ(plain.CalcMorvid(PKizami(), prices), 1);
+    for (int at = 9; at < 40; ++at) {
+        ASSERT_EQ(plain.engine().GetStateByte(at) >> 4, STATE_YO) << at;
+        std::vector<std::int32_t> ex(prices.size(), 100);
+        ex[static_cast<std::size_t>(at)] = 150;
+        CMorvid marked;
+        ASSERT_EQ(marked.CalcMorvid(PKizami(), prices, ex), 1);
+        EXPECT_EQ(marked.engine().GetStateByte(at), 0) << at;
+        EXPECT_EQ(marked.engine().GetFlags(at), 0u) << at;
+        // The bars before it and the one after it are stepped as the trend bars they are.
+        for (int bar = 0; bar < at; ++bar)
+            EXPECT_EQ(marked.engine().GetStateByte(bar), plain.engine().GetStateByte(bar)) << at << " " << bar;
+        EXPECT_EQ(marked.engine().GetStateByte(at + 1) >> 4, STATE_YO) << at;
+    }
+}
+
 TEST(StockRunner, ARunnerReusedGivesEachSeriesWhatAFreshOneGives) {
     // Longest first, so that the shorter runs land on arrays that still hold its bars.
     std::vector<std::int32_t> long_mirror = mirrored(SERIES_A);
