@@ -57,6 +57,8 @@ int CKizamiOptimizer::Execute(TextSink* view, int selection, int mode) {
 }
 
 void CKizamiOptimizer::Prepare() {
+    // The chain reads keep the trading days and the calendar for one run.
+    own_.chain = FuturesChainReads();
     candidates_.clear();
     const long long from = options_.lowest_n, to = options_.highest_n, step = options_.n_increment;
     const long long low = step > 0 ? (from + step - 1) / step : 0, high = step > 0 ? to / step : -1;
@@ -236,7 +238,7 @@ bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const It
     }
     std::vector<ledra::Date> months, dates;
     int first = 0, line_count = 1;
-    if (!PrepareFuturesRun(host_, value, context.step, context.price_data, months, dates, first, line_count))
+    if (!context.chain.Prepare(host_, value, context.step, context.contract_data, months, dates, first, line_count))
         return false;
     if (!dates.empty()) DropThrough(dates, OptimizerCutoff(dates.back(), options_.years));
     if (!months.empty()) DropThrough(months, OptimizerCutoff(months.back(), options_.years));
@@ -245,24 +247,18 @@ bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const It
     // room of its tables (fresh memory costs more to touch than the runs that use it).
     if (!context.runner.futures_engine()) context.runner.UseFuturesEngine();
     FuturesDayTable table;
-    // The contract loader's days, read through the context's reader (MakeContractLoader reads
-    // them through a fresh one, whose large day table is cleared for each contract).
+    // The contract loader's days, from the chain's reads of the code's months (each month is read
+    // once, for the chain; MakeContractLoader reads them again through a fresh source).
     MorvidLoader loader = [&context, value](ledra::Date month, ContractDays& days) {
-        PStockHiashiData& source = context.contract_data;
         const std::int32_t contract = WithContractMonth(value, month);
         // The candidates' runs ask the same contract's opens and closes: they are kept from this
-        // read rather than looked up and read again. The days' rows and their dates then come in
-        // one pass, as ReadContractDays gives them from the source read with its dates.
-        if (!context.cache_bars || context.cache.contains(contract)) {
-            source.SetOpenValue(contract);
-            return ReadContractDays(source, days);
-        }
-        source.SetOpenValue(contract, true);
-        context.cache.emplace(contract, KeptBars(source));
-        if (!source.IsValid()) return 0;
-        source.FillDatedBarSeries(days.dates, days.open, days.high, days.low, days.close, days.numbers);
-        days.unit = source.GetPriceScale();
-        return 1;
+        // read rather than looked up and read again.
+        if (!context.cache_bars || context.cache.contains(contract))
+            return context.chain.ContractBars(context.contract_data, value, month, days, nullptr);
+        ContractBars bars;
+        const int loaded = context.chain.ContractBars(context.contract_data, value, month, days, &bars);
+        context.cache.emplace(contract, std::move(bars));
+        return loaded;
     };
     if (!context.runner.SetMorvidParam(context.step, ToFuturesParameters(context.params), dates, table, months,
                                        std::move(loader)))

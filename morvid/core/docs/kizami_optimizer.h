@@ -3,6 +3,7 @@
 // with the standard step and every candidate N, keeping the step that earned most. The progress
 // counts sub-steps: count + 1 per code (the preparation, then one per candidate).
 #include "batch.h"
+#include "morvid_doc.h"
 
 #include "core/data/profile_values.h"
 #include "core/engine/cmorvid.h"
@@ -53,11 +54,7 @@ public:
 private:
     // A contract's days as the holdings read them: the open and the close (the rest of a day
     // is never asked of the optimiser's price callback).
-    struct ContractBars {
-        int begin = 0;
-        double price_scale = 1;
-        std::vector<std::int32_t> open, close;
-    };
+    using ContractBars = ContractOpensCloses;
     // The bars kept of the contract a source (set without dates) has read; none when it is not
     // valid.
     static ContractBars KeptBars(PStockHiashiData& source);
@@ -65,13 +62,15 @@ private:
     // step record and trading parameters. The batch has one for its own thread, each further
     // worker one of its own.
     struct Context {
-        explicit Context(std::shared_ptr<const CodeTables> tables) : price_data(tables), contract_data(tables) {}
+        explicit Context(std::shared_ptr<const CodeTables> tables) : contract_data(std::move(tables)) {}
         CMorvid runner;
-        PStockHiashiData price_data;
-        // Reads each contract for the engine's loader and into the cache, one at a time: made
-        // once, as its day table is large to clear.
+        // Reads the code's months for the chain, and a contract the chain did not keep, one at a
+        // time: made once, as its day table is large to clear.
         PStockHiashiData contract_data;
         PStock1DayData day_data;
+        // The code's chain and the months it read, which the engine's loader takes rather than
+        // reading each month again. One batch run's: made afresh for the next.
+        FuturesChainReads chain;
         std::map<std::int32_t, ContractBars> cache;
         PKizami step;
         PFuturesParam params;

@@ -257,6 +257,8 @@ void FuturesChainReads::MakeDays(const Read& read, std::int32_t last, std::int32
 
 void FuturesChainReads::Hold(PStockHiashiData& source, Read& read) {
     read.held = true;
+    read.valid = source.IsValid();
+    read.rows = false;
     read.result = 0;
     read.made = false;
     read.first = read.last = 0;
@@ -275,6 +277,7 @@ void FuturesChainReads::Hold(PStockHiashiData& source, Read& read) {
         for (int p = read.begin; p < end; ++p)
             read.records.push_back(stock.is_inbound(p) ? stock.day(p) : ledra::P4VE{});
     }
+    read.rows = true;
     read.price_unit = stock.price_unit();
     read.volume_unit = stock.volume_unit();
     read.unit = ScaleOfPowerCode(stock.index_rec()->pexp);
@@ -380,6 +383,87 @@ ContractReader FuturesChainReads::Reader(PStockHiashiData& source, std::int32_t 
         return dates.empty() ? 0 : 1;
     };
     return reader;
+}
+
+int FuturesChainReads::ContractBars(PStockHiashiData& source, std::int32_t open_value, ledra::Date month,
+                                    ContractDays& days, ContractOpensCloses* bars) {
+    const Read* read = month && month.day() == 1 ? &Held(source, open_value, DateCodeOf(month)) : nullptr;
+    if (!read || (read->valid && !read->rows)) {
+        // Rows that were not kept: read as they stand.
+        source.SetOpenValue(WithContractMonth(open_value, month), true);
+        if (bars) {
+            *bars = ContractOpensCloses{};
+            if (source.IsValid()) {
+                bars->begin = source.GetBegin();
+                source.ForEachBar(false, [bars](int, const DailyBar& bar) {
+                    bars->open.push_back(bar.open);
+                    bars->close.push_back(bar.close);
+                });
+                bars->price_scale = source.GetPriceScale();
+            }
+        }
+        if (!source.IsValid()) return 0;
+        source.FillDatedBarSeries(days.dates, days.open, days.high, days.low, days.close, days.numbers);
+        days.unit = source.GetPriceScale();
+        return 1;
+    }
+    if (bars) *bars = ContractOpensCloses{};
+    if (!read->valid) return 0;
+    // As FillDatedBarSeries and ForEachBar give them: the positions from the first traded day to
+    // the last, a day not traded as 0s.
+    const int begin = read->begin;
+    const auto rows = read->records.size();
+    const ledra::P4VE* records = read->records.data();
+    const float price_unit = read->price_unit, volume_unit = read->volume_unit;
+    auto bar_at = [&](std::size_t i, DailyBar& bar) {
+        const ledra::P4VE& record = records[i];
+        if (record.close != 0xFFFF && record.close != 0)
+            hiashi_rows::ReadBar(record, price_unit, volume_unit, bar);
+        else
+            bar.open = bar.high = bar.low = bar.close = bar.volume = 0;
+    };
+    days.unit = read->unit;
+    std::vector<std::int32_t>* series[] = {&days.open, &days.high, &days.low, &days.close, &days.numbers};
+    for (auto* out : series) {
+        out->clear();
+        out->reserve(rows);
+    }
+    days.dates.clear();
+    days.dates.reserve(rows);
+    // The days without futures trading left out; when that leaves none, every position undated.
+    const std::vector<std::uint16_t>& skipped = source.code_tables().no_trading_positions();
+    DailyBar bar;
+    for (int pass = 0; pass < 2 && days.open.empty(); ++pass) {
+        const bool by_dates = pass == 0;
+        auto skip = std::lower_bound(skipped.begin(), skipped.end(), begin);
+        for (std::size_t i = 0; i < rows; ++i) {
+            const int p = begin + static_cast<int>(i);
+            if (by_dates) {
+                while (skip != skipped.end() && *skip < p)
+                    ++skip;
+                if (skip != skipped.end() && *skip == p) continue;
+                days.dates.push_back(ledra::Stock::date(p));
+            }
+            bar_at(i, bar);
+            days.open.push_back(bar.open);
+            days.high.push_back(bar.high);
+            days.low.push_back(bar.low);
+            days.close.push_back(bar.close);
+            days.numbers.push_back(bar.volume);
+        }
+    }
+    if (bars) {
+        bars->begin = begin;
+        bars->price_scale = read->unit;
+        bars->open.resize(rows);
+        bars->close.resize(rows);
+        for (std::size_t i = 0; i < rows; ++i) {
+            bar_at(i, bar);
+            bars->open[i] = bar.open;
+            bars->close[i] = bar.close;
+        }
+    }
+    return 1;
 }
 
 int ReadContractDays(PStockHiashiData& source, ContractDays& days) {

@@ -31,6 +31,14 @@ int PrepareFuturesRun(DocumentHost& host, std::int32_t open_value, const PKizami
                       std::vector<ledra::Date>& months, std::vector<ledra::Date>& dates, int& first_position,
                       int& line_count);
 
+// The opens and closes of a contract's rows, one per position from its first traded day (0 for a
+// day not traded), as PStockHiashiData::ForEachBar(false, ..) hands them, and its price scale.
+struct ContractOpensCloses {
+    int begin = 0;
+    double price_scale = 1;
+    std::vector<std::int32_t> open, close;
+};
+
 // A futures run of a batch over many codes, its contracts read once: the chain's listing reads
 // every month of the code, and the run takes the days read then instead of reading each chain
 // month again. The day records are kept as read and made into the engine's days only where the
@@ -51,13 +59,20 @@ public:
                  std::vector<std::int32_t>& dates, std::vector<ContractDay>& days);
     // The engine's reader of the open value's months, through the source for a month not kept.
     ContractReader Reader(PStockHiashiData& source, std::int32_t open_value);
+    // The step optimiser's loader of a month (day 1) of the open value: what ReadContractDays gives
+    // of the source set to it with dates, and with bars its opens and closes, from the days kept by
+    // Prepare or else read through the source. 0 (days left as they are) without an instrument.
+    int ContractBars(PStockHiashiData& source, std::int32_t open_value, ledra::Date month, ContractDays& days,
+                     ContractOpensCloses* bars);
 
 private:
     // One month's day records as read, from position begin on, with the instrument's units.
     struct Read {
         ledra::Date month;
-        bool held = false; // records hold the month's rows
-        int result = 0;    // the rows have a day
+        bool held = false;  // Hold has read the month
+        bool valid = false; // the month has an instrument
+        bool rows = false;  // records hold its rows, from its first through its last traded day
+        int result = 0;     // the rows have a day
         int begin = 0;
         std::vector<ledra::P4VE> records;
         float price_unit = 1;

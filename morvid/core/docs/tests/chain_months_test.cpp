@@ -1,12 +1,13 @@
 // The chain reads over months that lie within a later month's term: a month whose dates all do is
 // left unread, one whose dates reach beyond is read and its trading decides, over a market of its
-// own (chain_months.desc).
+// own (chain_months.desc); and the step optimiser's reads of the months through them.
 #include "docs_fixture.h"
 
 #include "core/data/code_tables.h"
 #include "core/docs/morvid_doc.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -67,6 +68,75 @@ TEST_F(DocsTest, ChainReadsOverMonthsInsideALaterTerm) {
                                               x.number == y.number && x.month == y.month;
                                    }))
                 << c.code << " month " << month.month();
+        }
+    }
+}
+
+// The step optimiser's reads of each month through the chain's kept reads are the plain reads of
+// the month: the engine loader's days (ReadContractDays of the month read with its dates) and the
+// opens and closes of each position (ForEachBar of the month read without). Over tables that leave
+// out a futures holiday inside the terms; through one chain, code after code, every month of the
+// code (301's 05/03 is not read for the chain) and a month without an instrument.
+TEST_F(DocsTest, OptimiserReadsThroughTheChainAreThePlainReads) {
+    const ledra::Date holiday(2005, 1, 19);
+    const std::shared_ptr<const CodeTables> tables = CodeTables::Load({holiday});
+    FuturesChainReads chain;
+    PStockHiashiData chain_source(tables);
+    for (int code : {301, 302, 303, 304, 301}) {
+        PKizami step;
+        std::vector<ledra::Date> months, dates;
+        int first = 0, lines = 0;
+        ASSERT_EQ(chain.Prepare(*host_, code, step, chain_source, months, dates, first, lines), 1) << code;
+        std::vector<ledra::Date> asked = tables->contract_months().at(static_cast<std::uint16_t>(code));
+        asked.emplace_back(2005, 9, 1);
+        for (const bool with_bars : {true, false}) {
+            for (ledra::Date month : asked) {
+                const std::int32_t contract = WithContractMonth(code, month);
+                PStockHiashiData dated(tables, contract);
+                ContractDays own;
+                const int own_loaded = ReadContractDays(dated, own);
+                PStockHiashiData undated(tables);
+                undated.SetOpenValue(contract, true);
+                ContractOpensCloses own_bars;
+                if (undated.IsValid()) {
+                    own_bars.begin = undated.GetBegin();
+                    undated.ForEachBar(false, [&own_bars](int, const DailyBar& bar) {
+                        own_bars.open.push_back(bar.open);
+                        own_bars.close.push_back(bar.close);
+                    });
+                    own_bars.price_scale = undated.GetPriceScale();
+                }
+                ContractDays days;
+                ContractOpensCloses bars;
+                const std::string at = std::to_string(code) + " month " + std::to_string(month.month());
+                EXPECT_EQ(chain.ContractBars(chain_source, code, month, days, with_bars ? &bars : nullptr), own_loaded)
+                    << at;
+                EXPECT_EQ(days.unit, own.unit) << at;
+                EXPECT_EQ(days.dates, own.dates) << at;
+                EXPECT_EQ(days.open, own.open) << at;
+                EXPECT_EQ(days.high, own.high) << at;
+                EXPECT_EQ(days.low, own.low) << at;
+                EXPECT_EQ(days.close, own.close) << at;
+                EXPECT_EQ(days.numbers, own.numbers) << at;
+                EXPECT_TRUE(days.values.empty()) << at;
+                if (!with_bars) continue;
+                EXPECT_EQ(bars.begin, own_bars.begin) << at;
+                EXPECT_EQ(bars.price_scale, own_bars.price_scale) << at;
+                EXPECT_EQ(bars.open, own_bars.open) << at;
+                EXPECT_EQ(bars.close, own_bars.close) << at;
+                // The cases the market is made for: 304's 05/03 has weekdays without trade within
+                // its rows and ends before its last date; its 05/06 trades on the holiday alone,
+                // which leaves it one undated row.
+                if (code == 304 && month.month() == 3) {
+                    EXPECT_EQ(std::count(bars.close.begin(), bars.close.end(), 0), 6) << at;
+                    EXPECT_EQ(days.dates.back(), ledra::Date(2005, 2, 10)) << at;
+                    EXPECT_EQ(std::count(days.dates.begin(), days.dates.end(), holiday), 0) << at;
+                }
+                if (code == 304 && month.month() == 6) {
+                    EXPECT_TRUE(days.dates.empty()) << at;
+                    EXPECT_EQ(days.close.size(), 1u) << at;
+                }
+            }
         }
     }
 }
