@@ -352,6 +352,10 @@ void CBatchProgressBar::RunUnits(int steps) {
     // and the neighbours' done flags are then passed between processors once for them all rather
     // than at every unit. They are still taken one by one in order.
     const int chunk = steps <= 2 ? std::clamp(window / (4 * helpers), 1, 8) : 1;
+    // A claim is at most a quarter of an even share of the units left: the last claims are
+    // single units, so no worker is left with a run of them while the others have ended (64
+    // costly units claimed eight at a time on six workers left two workers with 16 each).
+    auto claim_size = [&](int unit) { return std::clamp((units - unit) / (4 * helpers), 1, chunk); };
     // The first of the units claimed, up to end; -1 when none is left.
     auto claim = [&](int& end) -> int {
         int unit = next.load();
@@ -366,7 +370,7 @@ void CBatchProgressBar::RunUnits(int steps) {
                 unit = next.load();
                 continue;
             }
-            end = std::min({unit + chunk, units, open});
+            end = std::min({unit + claim_size(unit), units, open});
             if (next.compare_exchange_weak(unit, end)) return unit;
         }
     };

@@ -191,6 +191,8 @@ TEST_F(DocsTest, UnitsRunOnWorkersAsOneByOne) {
         unsigned jitter; // microseconds a sub-step may take
     } cases[] = {
         {3000, 1, 6, 0}, {400, 3, 8, 40}, {50, 2, 16, 200}, {1, 1, 4, 0}, {600, 1, 3, 5}, {1003, 1, 5, 3},
+        // Few costly units for the workers: their claims shrink to single units early.
+        {64, 1, 6, 300}, {7, 1, 6, 300},
     };
     for (const Case& c : cases) {
         UnitBatch one(*host_, c.units, c.steps, 0);
