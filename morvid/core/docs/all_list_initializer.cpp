@@ -130,7 +130,7 @@ public:
         // The row is written here too: the batch's thread that lists the rows in order is left
         // only the listing.
         read.text = list_.RowText(read, writer_);
-        list_.read_.PutComputed(unit, std::move(read));
+        list_.read_.Put(unit, std::move(read));
     }
 
 private:
@@ -156,7 +156,7 @@ std::unique_ptr<UnitWorker> CAllListInitializer::MakeUnitWorker() {
 }
 
 void CAllListInitializer::CommitUnit(int unit) {
-    std::optional<RowBar> read = read_.TakeComputed(unit);
+    std::optional<RowBar> read = read_.Take(unit);
     if (read && unit < static_cast<int>(day_data_->row_data().size())) AddRow(unit, std::move(*read));
 }
 

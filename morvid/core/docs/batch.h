@@ -118,74 +118,37 @@ public:
 };
 
 // The results of units computed ahead on the workers, each kept until the batch's worker takes
-// it in unit order or drops it after an abort. Neighbouring units are put and taken on different
-// threads at once: each has a lock of a few, so that they seldom wait on one another.
+// it in unit order or drops it after an abort. The batch orders every access to a unit's slot
+// without a lock: the unit's worker puts its result before it marks the unit computed, and the
+// batch's worker reads, takes or drops it only once it has seen that mark or the workers have
+// ended; the store is made room for before the workers start and emptied after they end.
 template <class T> class UnitResults {
 public:
     // Room for that many units, none computed.
-    void Reset(std::size_t units) {
-        AllLocked lock(*this);
-        slots_.assign(units, std::nullopt);
-    }
-    void Clear() {
-        AllLocked lock(*this);
-        slots_.clear();
-    }
+    void Reset(std::size_t units) { slots_.assign(units, std::nullopt); }
+    void Clear() { slots_.clear(); }
     void Put(int unit, std::optional<T> result) {
-        std::lock_guard lock(LockOf(unit));
         if (Holds(unit)) slots_[static_cast<std::size_t>(unit)] = std::move(result);
     }
     // The unit's result, which leaves the store; none when it was not put.
     std::optional<T> Take(int unit) {
-        std::lock_guard lock(LockOf(unit));
-        std::optional<T> result;
-        if (Holds(unit)) result.swap(slots_[static_cast<std::size_t>(unit)]);
-        return result;
-    }
-    // The same for a result the unit's worker puts while it computes the unit, and the batch's
-    // worker takes once the batch has seen the unit computed (CommitUnit): the batch orders the
-    // two, and cheap units take no lock on either side.
-    void PutComputed(int unit, T result) {
-        if (Holds(unit)) slots_[static_cast<std::size_t>(unit)] = std::move(result);
-    }
-    std::optional<T> TakeComputed(int unit) {
         std::optional<T> result;
         if (Holds(unit)) result.swap(slots_[static_cast<std::size_t>(unit)]);
         return result;
     }
     void Drop(int unit) {
-        std::lock_guard lock(LockOf(unit));
         if (Holds(unit)) slots_[static_cast<std::size_t>(unit)].reset();
     }
-    // Reads the unit's result where it is held, under the store's lock; false when it is not.
-    template <class F> bool Read(int unit, F&& read) {
-        std::lock_guard lock(LockOf(unit));
+    // Reads the unit's result where it is held; false when it is not.
+    template <class F> bool Read(int unit, F&& read) const {
         if (!Holds(unit) || !slots_[static_cast<std::size_t>(unit)]) return false;
         read(static_cast<const T&>(*slots_[static_cast<std::size_t>(unit)]));
         return true;
     }
 
 private:
-    static constexpr int Locks = 64;
-    // A lock to a cache line, so that taking one does not slow the threads on its neighbours.
-    struct alignas(64) Lock {
-        std::mutex mutex;
-    };
-    struct AllLocked {
-        explicit AllLocked(UnitResults& results) : results(results) {
-            for (Lock& l : results.locks_)
-                l.mutex.lock();
-        }
-        ~AllLocked() {
-            for (Lock& l : results.locks_)
-                l.mutex.unlock();
-        }
-        UnitResults& results;
-    };
-    std::mutex& LockOf(int unit) { return locks_[static_cast<unsigned>(unit) % Locks].mutex; }
     bool Holds(int unit) const { return unit >= 0 && static_cast<std::size_t>(unit) < slots_.size(); }
 
-    Lock locks_[Locks];
     std::vector<std::optional<T>> slots_;
 };
 

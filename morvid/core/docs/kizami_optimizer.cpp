@@ -274,23 +274,6 @@ bool CKizamiOptimizer::LoadItemIn(Context& context, std::int32_t value, const It
     return true;
 }
 
-CKizamiOptimizer::ContractBars CKizamiOptimizer::KeptBars(PStockHiashiData& source) {
-    ContractBars bars;
-    if (source.IsValid()) {
-        bars.begin = source.GetBegin();
-        // Both series in one pass over the days, each as FillValues fills it.
-        const std::size_t days = static_cast<std::size_t>(std::max(source.GetEnd() - bars.begin + 1, 0));
-        bars.open.reserve(days);
-        bars.close.reserve(days);
-        source.ForEachBar(false, [&bars](int, const DailyBar& bar) {
-            bars.open.push_back(bar.open);
-            bars.close.push_back(bar.close);
-        });
-        bars.price_scale = source.GetPriceScale(); // known once the prices are read
-    }
-    return bars;
-}
-
 int CKizamiOptimizer::Context::Position(ledra::Date date) {
     if (last_position >= 0) {
         // The holdings ask for a day, its neighbours, then the next day.
@@ -339,7 +322,7 @@ int CKizamiOptimizer::BarCallback(Context& context, ledra::Date month, ledra::Da
         auto it = context.cache.find(contract);
         if (it == context.cache.end()) {
             context.contract_data.SetOpenValue(contract, true);
-            it = context.cache.emplace(contract, KeptBars(context.contract_data)).first;
+            it = context.cache.emplace(contract, ReadOpensCloses(context.contract_data)).first;
         }
         const ContractBars& bars = it->second;
         const int i = p - bars.begin;

@@ -55,9 +55,6 @@ private:
     // A contract's days as the holdings read them: the open and the close (the rest of a day
     // is never asked of the optimiser's price callback).
     using ContractBars = ContractOpensCloses;
-    // The bars kept of the contract a source (set without dates) has read; none when it is not
-    // valid.
-    static ContractBars KeptBars(PStockHiashiData& source);
     // What scoring one code takes: the method runner, the price data and the code's bars, its
     // step record and trading parameters. The batch has one for its own thread, each further
     // worker one of its own.

@@ -391,17 +391,7 @@ int FuturesChainReads::ContractBars(PStockHiashiData& source, std::int32_t open_
     if (!read || (read->valid && !read->rows)) {
         // Rows that were not kept: read as they stand.
         source.SetOpenValue(WithContractMonth(open_value, month), true);
-        if (bars) {
-            *bars = ContractOpensCloses{};
-            if (source.IsValid()) {
-                bars->begin = source.GetBegin();
-                source.ForEachBar(false, [bars](int, const DailyBar& bar) {
-                    bars->open.push_back(bar.open);
-                    bars->close.push_back(bar.close);
-                });
-                bars->price_scale = source.GetPriceScale();
-            }
-        }
+        if (bars) *bars = ReadOpensCloses(source);
         if (!source.IsValid()) return 0;
         source.FillDatedBarSeries(days.dates, days.open, days.high, days.low, days.close, days.numbers);
         days.unit = source.GetPriceScale();
@@ -464,6 +454,23 @@ int FuturesChainReads::ContractBars(PStockHiashiData& source, std::int32_t open_
         }
     }
     return 1;
+}
+
+ContractOpensCloses ReadOpensCloses(PStockHiashiData& source) {
+    ContractOpensCloses bars;
+    if (source.IsValid()) {
+        bars.begin = source.GetBegin();
+        // Both series in one pass over the days, each as FillValues fills it.
+        const std::size_t days = static_cast<std::size_t>(std::max(source.GetEnd() - bars.begin + 1, 0));
+        bars.open.reserve(days);
+        bars.close.reserve(days);
+        source.ForEachBar(false, [&bars](int, const DailyBar& bar) {
+            bars.open.push_back(bar.open);
+            bars.close.push_back(bar.close);
+        });
+        bars.price_scale = source.GetPriceScale(); // known once the prices are read
+    }
+    return bars;
 }
 
 int ReadContractDays(PStockHiashiData& source, ContractDays& days) {

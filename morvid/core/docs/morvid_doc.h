@@ -38,6 +38,9 @@ struct ContractOpensCloses {
     double price_scale = 1;
     std::vector<std::int32_t> open, close;
 };
+// The opens and closes of the contract a source (set without dates) has read; none when the
+// source is not valid.
+ContractOpensCloses ReadOpensCloses(PStockHiashiData& source);
 
 // A futures run of a batch over many codes, its contracts read once: the chain's listing reads
 // every month of the code, and the run takes the days read then instead of reading each chain

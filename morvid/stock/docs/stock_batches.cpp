@@ -247,7 +247,7 @@ public:
         // The row is written here too: the batch's thread that lists the rows in order is left
         // only the listing.
         if (!read.code.empty()) read.text = list_.RowText(unit, read);
-        list_.read_.PutComputed(unit, std::move(read));
+        list_.read_.Put(unit, std::move(read));
     }
 
 private:
@@ -271,7 +271,7 @@ std::unique_ptr<morvid::UnitWorker> StockAllListInitializer::MakeUnitWorker() {
 }
 
 void StockAllListInitializer::CommitUnit(int unit) {
-    std::optional<RowBar> read = read_.TakeComputed(unit);
+    std::optional<RowBar> read = read_.Take(unit);
     if (read) AddRow(std::move(*read));
 }
 
