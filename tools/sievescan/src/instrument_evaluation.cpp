@@ -58,9 +58,7 @@ void InstrumentEvaluation::search(InstrumentOutcome& outcome) {
                   condition.get(f) != 0;
     if (!outcome.hit) return;
     if (options_.sort == 0) {
-        std::ostringstream line;
-        nodes_.instrument->show_info(line, options_.with_names) << '\n';
-        outcome.line = line.str();
+        hit_line_.format(*nodes_.instrument, options_.with_names, outcome.line);
         return;
     }
     nodes_.instrument->set_property(outcome.property);

@@ -4,6 +4,7 @@
 // what the walk does with the instrument as an outcome: a search hit's line or key, or, in
 // inspection mode, the series each variant's totals take. The walk applies the outcomes in its own
 // order, so what it writes and adds up is what a walk on one thread writes and adds up.
+#include "hit_line.h"
 #include "ordered_pool.h"
 #include "sievescan_options.h"
 
@@ -160,6 +161,7 @@ private:
     const SievescanOptions& options_;
     const Instruments& instruments_;
     Outcomes& outcomes_;
+    HitLine hit_line_;
 };
 
 // The evaluation of a worker thread, over a network of its own: the program text evaluated once

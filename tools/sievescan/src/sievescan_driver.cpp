@@ -1,5 +1,6 @@
 #include "sievescan_driver.h"
 
+#include "hit_line.h"
 #include "instrument_evaluation.h"
 #include "list_line.h"
 #include "ordered_pool.h"
@@ -132,6 +133,8 @@ private:
     std::set<StockProperty> by_instrument_;
     std::multimap<float, StockProperty, ValueOrder> by_value_;
     bool output_failed_ = false;
+    HitLine hit_line_;
+    std::string hit_text_;
 
     std::vector<TotalPositionProfit*> accumulators_;
     std::vector<TotalNumPositions*> counters_;
@@ -581,9 +584,8 @@ void Sievescan::search_step() {
     if (condition_->set(f, options_.end) < 0) return;
     if (!condition_->is_inbound(f) || !condition_->is_valid(f) || condition_->get(f) == 0) return;
     if (options_.sort == 0) {
-        std::ostringstream line;
-        walk_->show_info(line, options_.with_names) << '\n';
-        write_hit_line(line.str());
+        hit_line_.format(*walk_, options_.with_names, hit_text_);
+        write_hit_line(hit_text_);
         return;
     }
     StockProperty property;
