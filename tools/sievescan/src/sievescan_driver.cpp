@@ -76,6 +76,9 @@ struct WalkStep {
     std::size_t count = 0;
 };
 
+// The hit lines written together at most (see write_hit_line).
+constexpr std::size_t WaitingHitBytes = 16384;
+
 class Sievescan {
 public:
     Sievescan(const char* argv0, SievescanOptions& options, int threads, std::istream& in, std::ostream& out,
@@ -106,13 +109,17 @@ private:
     // threads), and a failed write is reported where it happens and ends the run with exit_output.
     void search_step();
     void write_hit_line(const std::string& line);
+    // Writes the hit lines that wait; before anything goes to standard error, and at the walk's end.
+    void write_waiting_hits();
     void inspection_step();
     void write_sorted_results();
     [[nodiscard]] int write_profit_report();
     void write_failed(const std::string& where);
     [[nodiscard]] bool write_line(const std::string& line);
     void report(int percent) {
-        if (!options_.quiet) progress_.report(percent);
+        if (options_.quiet) return;
+        if (!progress_.has_mapping()) write_waiting_hits(); // the number goes to standard error
+        progress_.report(percent);
     }
 
     const char* argv0_;
@@ -135,6 +142,8 @@ private:
     bool output_failed_ = false;
     HitLine hit_line_;
     std::string hit_text_;
+    std::string waiting_hits_; // hit lines not yet written, whole lines
+    int waiting_hit_count_ = 0;
 
     std::vector<TotalPositionProfit*> accumulators_;
     std::vector<TotalNumPositions*> counters_;
@@ -413,6 +422,7 @@ void Sievescan::walk() {
         walk_on_threads(threads);
     else
         walk_on_one_thread();
+    write_waiting_hits();
 }
 
 void Sievescan::go_through_steps(const std::function<void(std::size_t item)>& instrument) {
@@ -427,9 +437,11 @@ void Sievescan::go_through_steps(const std::function<void(std::size_t item)>& in
                 report(static_cast<int>(static_cast<long long>(step.count) * 100 / total));
             break;
         case WalkStep::Kind::report_always:
+            if (!progress_.has_mapping()) write_waiting_hits();
             progress_.report(step.percent);
             break;
         case WalkStep::Kind::message:
+            write_waiting_hits();
             err_ << step.message;
             break;
         case WalkStep::Kind::instruments:
@@ -598,25 +610,42 @@ void Sievescan::search_step() {
     by_value_.emplace(value, property);
 }
 
-// A hit's line, written at once; a failed write is reported and the walk goes on (the run then
-// ends with exit_output).
+// A hit's line. Lines wait and are written some kilobytes at a time: written one by one, each hit
+// took a system call of its own on the walking thread. A failed write is reported once for each
+// line it held, as for lines written one by one, and the walk goes on (the run then ends with
+// exit_output). Whatever goes to standard error during the walk waits for the lines before it.
 void Sievescan::write_hit_line(const std::string& line) {
-    if (!write_line(line)) err_ << "Can't write search result.\n";
+    waiting_hits_ += line;
+    ++waiting_hit_count_;
+    if (waiting_hits_.size() >= WaitingHitBytes) write_waiting_hits();
+}
+
+void Sievescan::write_waiting_hits() {
+    if (waiting_hit_count_ == 0) return;
+    if (!write_line(waiting_hits_))
+        for (int i = 0; i < waiting_hit_count_; ++i)
+            err_ << "Can't write search result.\n";
+    waiting_hits_.clear();
+    waiting_hit_count_ = 0;
 }
 
 void Sievescan::write_sorted_results() {
     auto name_stock = std::make_unique<Stock>(0, Stock::Days);
+    // The lines go out some kilobytes at a time, as the hit lines of a walk do. A failed write is
+    // marked in output_failed_, which the run's exit code reports.
+    std::ostringstream lines;
     auto write = [&](const StockProperty& property, const float* value) {
-        std::ostringstream line;
-        line << property;
-        if (value) line << '\t' << *value;
+        restore_line_format(lines);
+        lines << property;
+        if (value) lines << '\t' << *value;
         if (options_.with_names) {
             name_stock->select(property);
-            if (*name_stock) line << '\t' << name_stock->name();
+            if (*name_stock) lines << '\t' << name_stock->name();
         }
-        line << '\n';
-        // A failed line is marked in output_failed_, which the run's exit code reports.
-        (void)write_line(line.str());
+        lines << '\n';
+        if (static_cast<std::size_t>(lines.tellp()) < WaitingHitBytes) return;
+        (void)write_line(lines.str());
+        lines.str(std::string());
     };
     if (!by_value_.empty()) {
         if (options_.sort > 0)
@@ -625,14 +654,14 @@ void Sievescan::write_sorted_results() {
         else
             for (auto it = by_value_.rbegin(); it != by_value_.rend(); ++it)
                 write(it->second, &it->first);
-        return;
-    }
-    if (options_.sort > 0)
+    } else if (options_.sort > 0) {
         for (auto it = by_instrument_.begin(); it != by_instrument_.end(); ++it)
             write(*it, nullptr);
-    else
+    } else {
         for (auto it = by_instrument_.rbegin(); it != by_instrument_.rend(); ++it)
             write(*it, nullptr);
+    }
+    if (lines.tellp() > 0) (void)write_line(lines.str());
 }
 
 void Sievescan::inspection_step() {

@@ -334,6 +334,33 @@ TEST_F(SievescanTest, ListWalk) {
     expect({{"-q", "-n", "-m", "bare.txt", "p1.sv"}, bare.out, "100%\r", 0});
 }
 
+// Standard output and error in one file: the hit lines, the messages and the end come in the walk's
+// order, with more hit lines than are written together.
+TEST_F(SievescanTest, HitLinesAndMessagesInOneFileKeepTheWalksOrder) {
+    std::string list, expected;
+    for (int line = 1; line <= 2500; ++line) {
+        const bool unknown = line == 300 || line == 2400;
+        list += unknown ? "9999\n" : "1301.t\n";
+        expected += unknown ? "line " + std::to_string(line) + ": can't select 9999\n" : "1301.t\t\t\n";
+    }
+    write_file("many.txt", list);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int both = open("both.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(both, 1);
+        dup2(both, 2);
+        char name[] = "sievescan", q[] = "-q", n[] = "-n", m[] = "-m", many[] = "many.txt", program[] = "p1.sv";
+        char* argv[] = {name, q, n, m, many, program, nullptr};
+        execv((bin_dir() + "/sievescan").c_str(), argv);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file("both.txt"), expected + "100%\r");
+}
+
 TEST_F(SievescanTest, ListWalkOverAnEmptyDatabaseShowsOnlyTheEnd) {
     const std::string empty = std::filesystem::absolute("empty.dat").string();
     ASSERT_EQ(run_program(bin_dir() + "/ledra-dbtool", {"mkdb", empty}).code, 0);
