@@ -478,11 +478,74 @@ template <class Io> int ring_pieces(int from, int to, int next, Io io)
 
 } // namespace
 
+namespace {
+
+// This thread's innermost read ahead, if any.
+thread_local DataFile::ReadAhead* thread_ahead = nullptr;
+
+} // namespace
+
+DataFile::ReadAhead::ReadAhead(DataFile& file, std::vector<PriceRange> ranges)
+    : file_(file), outer_(thread_ahead), changes_(DataFile::changes())
+{
+    for (PriceRange& r : ranges) {
+        r.from = std::max(r.from, 0);
+        r.to = std::min(r.to, Days);
+    }
+    std::erase_if(ranges, [](const PriceRange& r) { return r.from >= r.to; });
+    std::sort(ranges.begin(), ranges.end(), [](const PriceRange& a, const PriceRange& b) {
+        return a.slot != b.slot ? a.slot < b.slot : a.from < b.from;
+    });
+    // Only ranges that meet another make a run: a range alone costs its one read either way.
+    std::size_t i = 0;
+    while (i < ranges.size()) {
+        PriceRange run = ranges[i];
+        std::size_t joined = 1;
+        for (++i; i < ranges.size() && ranges[i].slot == run.slot && ranges[i].from <= run.to; ++i, ++joined)
+            run.to = std::max(run.to, ranges[i].to);
+        if (joined > 1) runs_.push_back({run, -1, false, nullptr});
+    }
+    thread_ahead = this;
+}
+
+DataFile::ReadAhead::~ReadAhead() { thread_ahead = outer_; }
+
+int DataFile::ReadAhead::serve(P4VE* buffer, int slot, int from, int to, int next)
+{
+    if (DataFile::changes() != changes_) return -1;
+    for (Run& run : runs_) {
+        if (run.range.slot != slot || from < run.range.from || to > run.range.to) continue;
+        if (run.next < 0) {
+            const int days = run.range.to - run.range.from;
+            run.next = next;
+            run.days = std::make_unique_for_overwrite<P4VE[]>(static_cast<std::size_t>(days));
+            const int got = file_.read_price_days(run.days.get(), slot, run.range.from, run.range.to, next);
+            run.whole = got == days * static_cast<int>(sizeof(P4VE));
+        }
+        if (!run.whole || run.next != next) return -1;
+        std::memcpy(static_cast<void*>(buffer + from), run.days.get() + (from - run.range.from),
+                    static_cast<std::size_t>(to - from) * sizeof(P4VE));
+        return (to - from) * static_cast<int>(sizeof(P4VE));
+    }
+    return -1;
+}
+
 int DataFile::read_price(P4VE* buffer, int slot, int from, int to, int next)
+{
+    if (from >= to) return 0;
+    if (from < 0 || to > Days) return -1; // as ring_pieces refuses them
+    if (thread_ahead && &thread_ahead->file_ == this) {
+        const int served = thread_ahead->serve(buffer, slot, from, to, next);
+        if (served >= 0) return served;
+    }
+    return read_price_days(buffer + from, slot, from, to, next);
+}
+
+int DataFile::read_price_days(P4VE* days, int slot, int from, int to, int next)
 {
     const long base = block_offset(slot);
     return ring_pieces(from, to, next, [&](int pos, int count, int place) {
-        return pread_all(buffer + pos, static_cast<long>(count) * sizeof(P4VE), base + place * sizeof(P4VE));
+        return pread_all(days + (pos - from), static_cast<long>(count) * sizeof(P4VE), base + place * sizeof(P4VE));
     });
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -150,7 +151,48 @@ public:
 
     static long block_offset(int slot) { return PriceOffset + static_cast<long>(slot & 0x3FFFF) * BlockSize; }
 
+    // The days of a slot from position from up to to.
+    struct PriceRange {
+        int slot;
+        int from;
+        int to;
+    };
+    // The price days a thread is about to read one range at a time, where ranges of a slot follow
+    // one another (a slot holds contracts one after another): each such run is read in one go when
+    // a read first asks for part of it, and while the ahead lives that thread's read_price calls
+    // lying within a run read are copied from it, one system call instead of one per range. A run
+    // serves only as long as nothing in this process has written, closed or reassigned a database
+    // file since the ahead was made (no other process writes while this one holds its read lock),
+    // and only reads made with the ring's start it was read with; anything else reads the file.
+    class ReadAhead {
+    public:
+        ReadAhead(DataFile& file, std::vector<PriceRange> ranges);
+        ~ReadAhead();
+        ReadAhead(const ReadAhead&) = delete;
+        ReadAhead& operator=(const ReadAhead&) = delete;
+
+    private:
+        friend class DataFile;
+        struct Run {
+            PriceRange range;
+            int next = -1;                // the ring's start it was read with; -1 before it is read
+            bool whole = false;           // the read gave every day of it
+            std::unique_ptr<P4VE[]> days; // none until read
+        };
+        // The bytes of [from, to) of the slot copied into buffer (positions as read_price's), or -1
+        // when no run read whole serves them.
+        int serve(P4VE* buffer, int slot, int from, int to, int next);
+
+        DataFile& file_;
+        ReadAhead* outer_;
+        unsigned long changes_;
+        std::vector<Run> runs_;
+    };
+
 private:
+    // read_price into days, which holds position from at its start.
+    int read_price_days(P4VE* days, int slot, int from, int to, int next);
+
     int pread_all(void* buffer, long size, long offset);
     int pwrite_all(const void* buffer, long size, long offset);
 

@@ -196,6 +196,12 @@ public:
     static int datepos_eq_or_prev(Date d) { return calendar.datepos_eq_or_prev(d); }
     static int datepos_eq_or_next(Date d) { return calendar.datepos_eq_or_next(d); }
     static Date earliest_date() { return calendar.earliest_date(); }
+    // The days of its slot a read of an instrument takes at most: those of its term.
+    static DataFile::PriceRange term_range(const StockIndexRec& rec)
+    {
+        return {rec.slot, calendar.datepos_eq_or_next(rec.first),
+                rec.last ? calendar.datepos_eq_or_prev(rec.last) + 1 : Days};
+    }
     static Date latest_date() { return calendar.latest_date(); }
     static const StockNameRec* namerec(const StockCode& code);
     static int collect_delivery_dates(Date* out, int max, Date& latest_first, Date& next_first, const StockCode& code,

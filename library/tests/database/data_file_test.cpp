@@ -115,6 +115,77 @@ TEST_F(DataFileTest, PositionsOutsideTheRingAreRefused)
     EXPECT_EQ(dbtest::read_bytes(path), before) << "nothing was written";
 }
 
+// Reads through a read ahead give what reads of the file give, byte for byte and in their
+// answer, whatever the ranges it was given and whether a read lies within them.
+TEST_F(DataFileTest, ReadAheadReadsAsTheFileDoes)
+{
+    std::string path = with_one_slot();
+    struct Read {
+        int slot, from, to, next;
+    };
+    struct Case {
+        const char* what;
+        std::vector<DataFile::PriceRange> ranges;
+        std::vector<Read> reads;
+    } cases[] = {
+        {"terms following each other, each read and one across both",
+         {{0, 200, 300}, {0, 100, 200}},
+         {{0, 100, 200, 100}, {0, 200, 300, 100}, {0, 150, 250, 100}}},
+        {"a run wrapping past the ring's end", {{0, 7900, 8100}, {0, 8100, 8192}}, {{0, 8100, 8192, 50}, {0, 7900, 8100, 50}}},
+        {"reads reaching out of a run, or with another ring start",
+         {{0, 100, 200}, {0, 200, 300}},
+         {{0, 50, 150, 100}, {0, 250, 301, 100}, {0, 100, 200, 100}, {0, 100, 200, 7}}},
+        {"a slot past the file's end", {{300, 0, 100}, {300, 100, 200}}, {{300, 0, 100, 0}, {300, 100, 200, 0}}},
+        {"ranges outside the ring or empty",
+         {{0, -5, 50}, {0, 40, 8200}, {0, 10, 10}},
+         {{0, 0, 50, 0}, {0, 40, 8192, 0}, {0, 8100, 8193, 0}, {0, -1, 10, 0}, {0, 30, 30, 0}}},
+        {"a range alone", {{0, 100, 200}, {1, 200, 300}}, {{0, 100, 200, 0}}},
+    };
+    for (const auto& c : cases) {
+        DataFile file(path), plain(path);
+        const DataFile::ReadAhead ahead(file, c.ranges);
+        for (const Read& r : c.reads) {
+            std::vector<P4VE> got(8192), want(8192);
+            std::memset(got.data(), 0, got.size() * sizeof(P4VE));
+            std::memset(want.data(), 0, want.size() * sizeof(P4VE));
+            EXPECT_EQ(file.read_price(got.data(), r.slot, r.from, r.to, r.next),
+                      plain.read_price(want.data(), r.slot, r.from, r.to, r.next))
+                << c.what << ": slot " << r.slot << " " << r.from << ".." << r.to << " next " << r.next;
+            EXPECT_EQ(std::memcmp(got.data(), want.data(), got.size() * sizeof(P4VE)), 0)
+                << c.what << ": slot " << r.slot << " " << r.from << ".." << r.to << " next " << r.next;
+        }
+    }
+}
+
+// A run is read once, when a read first asks for part of it; a write by this process makes the
+// reads after it read the file again.
+TEST_F(DataFileTest, ReadAheadReadsARunOnceAndTheFileAgainAfterAWrite)
+{
+    std::string path = with_one_slot();
+    DataFile file(path);
+    const int next = 100, position = 250;
+    const long place_offset = DataFile::block_offset(0) + (position + next) % 8192 * 18;
+    std::vector<P4VE> days(8192);
+    P4VE changed{777, 0, 0, 0, 0, 0, 0};
+    {
+        const DataFile::ReadAhead ahead(file, {{0, 100, 200}, {0, 200, 300}});
+        ASSERT_EQ(file.read_price(days.data(), 0, 100, 200, next), 100 * 18);
+        // Written past the library, as no process does while another holds its read lock: the
+        // run read already holds the day as it was.
+        ASSERT_EQ(::pwrite(file.fd(), &changed, sizeof changed, place_offset), 18);
+        ASSERT_EQ(file.read_price(days.data(), 0, 200, 300, next), 100 * 18);
+        EXPECT_EQ(days[position].close, (position + next) % 8192 + 1);
+        changed.close = 778;
+        ASSERT_EQ(file.modify_price(0, (position + next) % 8192, changed), 18);
+        ASSERT_EQ(file.read_price(days.data(), 0, 200, 300, next), 100 * 18);
+        EXPECT_EQ(days[position].close, 778) << "written by this process";
+    }
+    changed.close = 779;
+    ASSERT_EQ(::pwrite(file.fd(), &changed, sizeof changed, place_offset), 18);
+    ASSERT_EQ(file.read_price(days.data(), 0, 200, 300, next), 100 * 18);
+    EXPECT_EQ(days[position].close, 779) << "after the read ahead";
+}
+
 TEST_F(DataFileTest, OneDayOfSeveralSlots)
 {
     std::string path = with_one_slot();

@@ -95,7 +95,7 @@ bool PStockHiashiData::ReadInstrument(std::int32_t open_value) {
     return stock_->ReadDays(MakeStockProperty(open_value), 0, ledra::Stock::Days);
 }
 
-const ledra::StockIndexRec* PStockHiashiData::FindInstrument(std::int32_t open_value) {
+ledra::StockIndexRec* PStockHiashiData::FindInstrument(std::int32_t open_value) {
     found_ = nullptr;
     if (OpenValueCode(open_value) == 0) return nullptr;
     found_ = stock_->Find(MakeStockProperty(open_value));

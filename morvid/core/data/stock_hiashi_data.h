@@ -147,7 +147,13 @@ public:
     // The index record of the open value's instrument, found without a read and leaving the source
     // as it is; none without one. A SetOpenValue of the same open value right after it reads the
     // instrument found.
-    const ledra::StockIndexRec* FindInstrument(std::int32_t open_value);
+    ledra::StockIndexRec* FindInstrument(std::int32_t open_value);
+    // As if FindInstrument had just found the record for the open value (none: it is looked up
+    // again), so that a chain's months found together are each read without a second search.
+    void UseFound(std::int32_t open_value, ledra::StockIndexRec* found) {
+        found_ = found;
+        found_value_ = open_value;
+    }
 
     std::int32_t open_value() const { return open_value_; }
     const std::vector<std::int32_t>& values() const { return values_; }

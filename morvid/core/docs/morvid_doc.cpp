@@ -182,12 +182,22 @@ int FuturesChainReads::Prepare(DocumentHost& host, std::int32_t open_value, cons
             if (begin <= record->first && record->last <= end) return true;
         return false;
     };
+    // The months' records, found once. A slot holds a code's months one after another: the terms
+    // that follow each other in a slot are read in one go when the first of them is read.
+    std::vector<ledra::StockIndexRec*> records(code_months.size());
+    std::vector<ledra::DataFile::PriceRange> stored_terms;
+    for (std::size_t m = 0; m < code_months.size(); ++m) {
+        records[m] = source.FindInstrument(WithContractMonth(open_value, code_months[m]));
+        if (records[m]) stored_terms.push_back(ledra::Stock::term_range(*records[m]));
+    }
+    const ledra::DataFile::ReadAhead ahead(ledra::Stock::datafile, std::move(stored_terms));
     for (std::size_t m = code_months.size(); m-- > 0;) {
         Read& read = reads_[m];
         read.month = code_months[m];
         read.held = false;
         const std::int32_t month_value = WithContractMonth(open_value, read.month);
-        if (!later_terms.empty() && stored_outlasted(source.FindInstrument(month_value))) continue;
+        if (!later_terms.empty() && stored_outlasted(records[m])) continue;
+        source.UseFound(month_value, records[m]);
         source.SetOpenValue(month_value, true);
         if (source.IsValid()) {
             rows[m] = {source.GetBegin(), source.GetEnd()};
