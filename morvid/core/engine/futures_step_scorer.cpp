@@ -411,7 +411,10 @@ void FuturesStepScorer::Score(std::span<const FuturesStep> steps, const Contract
                 ++traded_count_;
             }
             Traded& run = traded_[traded_next_];
-            run.states.resize(events.size() / EVERY + 1);
+            // The states are room: each is written before it is read, so the room only grows
+            // (grown, it would be cleared first for nothing).
+            const std::size_t states = events.size() / EVERY + 1;
+            if (run.states.size() < states) run.states.resize(states);
             // The steps this run shares with the last one simulated (never the one written over):
             // the states kept within them are this run's too, and it goes on from the latest.
             std::size_t start = 0;
