@@ -66,24 +66,26 @@ BENCHMARK(BM_FirstRunOnFreshThreads)->Arg(2)->Arg(6)->Arg(12)->UseRealTime()->It
 
 // The wake of threads the crew keeps, and beside it threads made and joined for the run as a job
 // of its own makes them: the time from start to every run ended, for an empty job (what handing
-// a cheap batch its workers costs), and to the last run begun.
-template <bool Kept>
-void RunEmptyJob(benchmark::State& state) {
+// a cheap batch its workers costs), to the last run begun, and the time the caller spends handing
+// the runs out before it goes on with work of its own.
+template <bool Kept> void RunEmptyJob(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     platform::ThreadCrew crew;
     std::vector<std::atomic<long long>> begun(static_cast<std::size_t>(n));
     const platform::ThreadCrew::Job job = [&](int part) { begun[static_cast<std::size_t>(part)].store(now_ns()); };
-    double last_begun = 0;
+    double last_begun = 0, caller = 0;
     std::vector<std::thread> threads;
     for (auto _ : state) {
         const long long from = now_ns();
         if (Kept) {
             platform::ThreadCrew::Runs runs;
             crew.start(runs, n, job);
+            caller += static_cast<double>(now_ns() - from) / 1e3;
             crew.wait(runs);
         } else {
             for (int part = 0; part < n; ++part)
                 threads.emplace_back(job, part);
+            caller += static_cast<double>(now_ns() - from) / 1e3;
             for (std::thread& thread : threads)
                 thread.join();
             threads.clear();
@@ -94,6 +96,7 @@ void RunEmptyJob(benchmark::State& state) {
         last_begun += static_cast<double>(last - from) / 1e3;
     }
     state.counters["last_begun_us"] = last_begun / static_cast<double>(state.iterations());
+    state.counters["caller_us"] = caller / static_cast<double>(state.iterations());
     if (Kept) state.counters["threads"] = crew.threads();
 }
 

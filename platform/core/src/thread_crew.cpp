@@ -19,12 +19,13 @@ constexpr int WARNED_LOOKS = 10 * SPIN_LOOKS;
 // What a thread of the crew is at. The crew hands it a run, warns or stops it; the thread goes
 // to sleep, begins its run and ends it.
 enum : unsigned {
-    Idle,     // no run, awake: on its way to sleep
-    Asleep,   // no run, asleep on its word (or about to be): a change of it must wake the thread
-    Warned,   // no run yet, looking for one
-    Handed,   // a run not yet begun, which may still be withdrawn
-    Running,  // its run begun
-    Stopping, // the crew ends
+    Idle,         // no run, awake: on its way to sleep
+    Asleep,       // no run, asleep on its word (or about to be): a change of it must wake the thread
+    Warned,       // no run yet, looking for one
+    Handed,       // a run not yet begun, which may still be withdrawn
+    HandedAsleep, // the same, handed while asleep: to be woken
+    Running,      // its run begun
+    Stopping,     // the crew ends
 };
 
 // The mark on a job's count of runs that its waiter sleeps on the count.
@@ -104,9 +105,20 @@ int ThreadCrew::start(Runs& runs, int n, const Job& job) {
     }
     // Handed and made outside the lock: each goes to its run at once rather than waiting for the
     // others to be handed theirs (making a thread takes tens of microseconds). A thread still
-    // awake (warned, or not yet asleep after its last run) sees its run without a system call.
-    for (Helper* helper : idle)
-        if (helper->state.exchange(Handed) == Asleep) wake_on(helper->state, 1);
+    // awake (warned, or not yet asleep after its last run) sees its run without a system call;
+    // those asleep are woken by this thread and by the runs that begin, side by side.
+    runs.asleep_.clear();
+    runs.asleep_.reserve(idle.size());
+    runs.asleep_count_.store(0);
+    runs.asleep_woken_.store(0);
+    for (Helper* helper : idle) {
+        unsigned was = helper->state.load();
+        while (!helper->state.compare_exchange_weak(was, was == Asleep ? HandedAsleep : Handed)) {
+        }
+        if (was == Asleep) runs.asleep_.push_back(&helper->state);
+    }
+    runs.asleep_count_.store(runs.asleep_.size());
+    wake_asleep(runs);
     std::size_t started = 0;
     try {
         for (; started < made.size(); ++started) {
@@ -155,8 +167,10 @@ void ThreadCrew::withdraw_unbegun_and_wait(Runs& runs) {
     {
         std::lock_guard lock(mutex_);
         for (const std::unique_ptr<Helper>& helper : helpers_) {
-            unsigned handed = Handed;
-            if (helper->runs == &runs && helper->state.compare_exchange_strong(handed, Idle)) {
+            // A thread handed its run asleep stays asleep.
+            unsigned was = helper->state.load();
+            if (helper->runs == &runs && (was == Handed || was == HandedAsleep) &&
+                helper->state.compare_exchange_strong(was, was == Handed ? Idle : Asleep)) {
                 helper->job = nullptr;
                 helper->runs = nullptr;
                 idle_.insert(idle_.begin(), helper.get());
@@ -170,6 +184,15 @@ void ThreadCrew::withdraw_unbegun_and_wait(Runs& runs) {
 int ThreadCrew::threads() const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(helpers_.size());
+}
+
+void ThreadCrew::wake_asleep(Runs& runs) {
+    const std::size_t count = runs.asleep_count_.load();
+    while (runs.asleep_woken_.load() < count) {
+        const std::size_t i = runs.asleep_woken_.fetch_add(1);
+        if (i >= count) break;
+        wake_on(*runs.asleep_[i], 1);
+    }
 }
 
 void ThreadCrew::run_ended(Runs& runs) {
@@ -194,12 +217,14 @@ void ThreadCrew::serve(Helper& helper) {
             helper.state.compare_exchange_strong(state, Idle);
             continue;
         case Handed:
+        case HandedAsleep:
             if (helper.state.compare_exchange_strong(state, Running)) break;
             continue;
         default: // Stopping
             return;
         }
         Runs& runs = *helper.runs;
+        wake_asleep(runs);
         (*helper.job)(helper.part);
         {
             std::lock_guard lock(mutex_);

@@ -52,6 +52,12 @@ public:
         friend class ThreadCrew;
         // The runs not yet ended, and a mark that the waiter sleeps on this word.
         std::atomic<unsigned> running_{0};
+        // The words of the threads handed a run while asleep, woken by the job's thread and by
+        // each run as it begins, whichever comes to one first: a wake costs the waker a system
+        // call and often its processor for a while, and the job's thread has work of its own.
+        std::vector<std::atomic<unsigned>*> asleep_;
+        std::atomic<std::size_t> asleep_count_{0};
+        std::atomic<std::size_t> asleep_woken_{0};
     };
 
     // The process's crew. Never destroyed: its threads wait on it until the program ends.
@@ -86,6 +92,8 @@ public:
 private:
     struct Helper;
     void serve(Helper& helper);
+    // Wakes the threads of the job's runs still asleep, while some are left.
+    static void wake_asleep(Runs& runs);
     // Counts a run of the job as ended.
     static void run_ended(Runs& runs);
 
