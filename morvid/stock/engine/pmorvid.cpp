@@ -2,14 +2,33 @@
 
 #include "core/engine/trend_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace morvid::stock {
 
 namespace {
 
 constexpr double LEVEL_ORIGIN = 10000;
+// Whole numbers up to this size, and sums of three of them, are exact.
+constexpr double EXACT_WHOLE = 0x1p51;
+
+bool Whole(double x) {
+    return std::abs(x) <= EXACT_WHOLE && x == std::floor(x);
+}
+
+// Whole numbers of at most `most` in size, added to and taken from `level` in any order, give
+// exact sums: the level and they are all multiples of the level's last place (or of 1), and
+// every such multiple below the level's next power of two is a double.
+bool SumsExact(double level, double most) {
+    if (!(most <= EXACT_WHOLE)) return false;
+    if (Whole(level)) return true;
+    int exponent = 0;
+    std::frexp(level, &exponent);
+    return std::abs(level) + most < std::ldexp(1.0, exponent);
+}
 
 } // namespace
 
@@ -81,6 +100,31 @@ void ConvertBandLevels(std::span<const double> prices, const BandSteps& s, doubl
     const std::size_t n = prices.size();
     for (std::size_t i = 1; i < n; ++i) {
         const double low = below[g], high = up_to[g], step = s[g];
+        // A step of 1 over whole prices of the band above 0: every sum of the plain loop below
+        // is exact (when SumsExact says so), so each level is the stretch's first level plus the
+        // price's distance from where the stretch began, with no sum waiting on the one before.
+        // The first price that is not whole leaves the rest to the plain loop.
+        if (step == 1 && Whole(prices[i - 1]) && SumsExact(level, std::abs(prices[i - 1]) + high)) {
+            const double from = std::max(low, 0.0), base = level - prices[i - 1];
+            // Two prices at a time while both lie in the band and are whole (a price is whole
+            // when its conversion to a 32-bit whole number and back gives it again).
+            const __m128d from_pair = _mm_set1_pd(from), high_pair = _mm_set1_pd(high), base_pair = _mm_set1_pd(base);
+            for (; i + 2 <= n; i += 2) {
+                const __m128d f = _mm_loadu_pd(prices.data() + i);
+                const __m128d in = _mm_and_pd(_mm_cmpgt_pd(f, from_pair), _mm_cmple_pd(f, high_pair));
+                const __m128d whole = _mm_cmpeq_pd(_mm_cvtepi32_pd(_mm_cvttpd_epi32(f)), f);
+                if (_mm_movemask_pd(_mm_and_pd(in, whole)) != 3) break;
+                const __m128d v = _mm_add_pd(base_pair, f);
+                out[static_cast<std::ptrdiff_t>(i) * stride] = _mm_cvtsd_f64(v);
+                out[static_cast<std::ptrdiff_t>(i + 1) * stride] = _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
+            }
+            for (; i < n; ++i) {
+                const double f = prices[i];
+                if (!(f > from && f <= high) || static_cast<double>(static_cast<std::int64_t>(f)) != f) break;
+                out[static_cast<std::ptrdiff_t>(i) * stride] = base + f;
+            }
+            level = out[static_cast<std::ptrdiff_t>(i - 1) * stride];
+        }
         for (; i < n; ++i) {
             const double f = prices[i];
             if (!(f > low && f <= high)) break;
