@@ -243,8 +243,10 @@ template <bool Yo> [[gnu::always_inline]] inline int PMorvid::TrendSteps(TrendTr
 
 // The trend bars from `bar` on, through its turns, up to a re-base bar or the end: the
 // tracking is stepped in locals, copied in here and stored back when done. The bar to go on
-// from.
-int PMorvid::TrendRun(int bar) {
+// from. Also compiled for processors with AVX2, chosen when the program loads: its three-operand
+// instructions spare the copies of the many levels the step keeps (a tenth fewer instructions),
+// the arithmetic the same (no product is fused with a sum without FMA).
+__attribute__((target_clones("avx2", "default"))) int PMorvid::TrendRun(int bar) {
     // The run ends at the next re-base bar, found once rather than checked on every bar.
     const std::int8_t* marks = marks_.data();
     const int count = count_;
