@@ -165,18 +165,25 @@ void PMorvid::StockNeutralStep() {
 
 // The yo step (Yo) and its mirror, the in step, on a copy of the tracking held in locals: the
 // bar's flags up to the turn decision (levels times the side, as the shared engine; the side is
-// a constant here, so the products fold into plain comparisons).
-template <bool Yo> [[gnu::always_inline]] inline std::uint32_t PMorvid::TrendFlags(TrendTracking& t, Watch& w) {
+// a constant here, so the products fold into plain comparisons). Up: the bar moves with the trend
+// (s * prev < s * cur), so the walk branches once a bar on where it moved: such a bar starts no
+// counter-move and ends an open one, so the parts that need one (the repeated turns, the normal
+// rule, adds) pass it; any other bar is no trend move and closes out nothing.
+template <bool Yo, bool Up> [[gnu::always_inline]] inline std::uint32_t PMorvid::TrendFlags(TrendTracking& t, Watch& w) {
     constexpr double s = Yo ? 1.0 : -1.0;
     std::uint32_t flags = 0;
     t.bars_since_turn_ += 1;
     t.TrackTrendMove(s);
     t.TrackNewExtreme(s, &w.turn_bar_moved);
-    t.TrackCounterMove(s);
+    if (Up)
+        t.TrackCounterMoveOnTrendMove(s);
+    else
+        t.TrackCounterMove(s);
+    const bool in_counter_move = !Up && t.in_counter_move_;
     const double cur = t.cur_;
     if (s * cur < s * t.counter_extreme_ && !t.big_move_) t.counter_extreme_ = w.low_after_turn = cur;
     // pendingBase42 stays set: lowAfterTurn may still move it to base42Saved.
-    if (t.pending_base42_ > 0 && t.in_counter_move_ == 0) t.base42_ = t.pending_base42_;
+    if (t.pending_base42_ > 0 && !in_counter_move) t.base42_ = t.pending_base42_;
     if (w.low_after_turn > 0 && s * w.low_after_turn < s * cur) {
         w.low_after_turn = cur;
         if (t.pending_base42_ > 0) {
@@ -186,10 +193,12 @@ template <bool Yo> [[gnu::always_inline]] inline std::uint32_t PMorvid::TrendFla
     }
 
     constexpr std::uint32_t to_other = Yo ? SIG_TURN_IN : SIG_TURN_YO;
-    if (t.again_normal_watch_ && t.in_counter_move_ && rules::Beyond(s, cur, t.again_normal_level_, 3))
-        flags |= to_other | SIG_AGAIN | SIG_AGAIN_NORMAL;
-    if (t.again42_watch_ && t.in_counter_move_ && t.again42_level_ > 0 && rules::Beyond(s, cur, t.again42_level_, 3))
-        flags |= to_other | SIG_AGAIN | SIG_AGAIN_42;
+    if (in_counter_move) {
+        if (t.again_normal_watch_ && rules::Beyond(s, cur, t.again_normal_level_, 3))
+            flags |= to_other | SIG_AGAIN | SIG_AGAIN_NORMAL;
+        if (t.again42_watch_ && t.again42_level_ > 0 && rules::Beyond(s, cur, t.again42_level_, 3))
+            flags |= to_other | SIG_AGAIN | SIG_AGAIN_42;
+    }
     if (w.low_after_turn > 0 && t.bars_since_turn_ < 36) {
         if (rules::FortyTwoRuleDue(s, cur, w.base42_saved, w.low_after_turn, t.bars_since_turn_, t.big_move_)) {
             flags |= Yo ? TURN_IN_42 : TURN_YO_42;
@@ -198,7 +207,7 @@ template <bool Yo> [[gnu::always_inline]] inline std::uint32_t PMorvid::TrendFla
     } else if (rules::FortyTwoRuleDue(s, cur, t.base42_, t.extreme_, t.bars_since_turn_, t.big_move_)) {
         flags |= Yo ? TURN_IN_42 : TURN_YO_42;
     }
-    t.CheckNormalRule(s, flags);
+    if (!Up) t.CheckNormalRule(s, flags);
     // Most bars raise no flag, which the fix-ups below leave as it is.
     if (flags == 0) return 0;
 
@@ -206,6 +215,18 @@ template <bool Yo> [[gnu::always_inline]] inline std::uint32_t PMorvid::TrendFla
     if ((flags & SIG_TURN_PLAIN) && (flags & SIG_AGAIN)) flags &= ~(SIG_AGAIN | SIG_AGAIN_42 | SIG_AGAIN_NORMAL);
     if (flags & SIG_AGAIN_42) flags |= SIG_RULE_42;
     if (flags & SIG_AGAIN_NORMAL) flags |= SIG_RULE_NORMAL;
+    return flags;
+}
+
+// The bar's flags, with its add or close-out when it does not turn.
+template <bool Yo, bool Up> [[gnu::always_inline]] inline std::uint32_t PMorvid::TrendBar(TrendTracking& t, Watch& w) {
+    constexpr double s = Yo ? 1.0 : -1.0;
+    std::uint32_t flags = TrendFlags<Yo, Up>(t, w);
+    if (flags & (Yo ? SIG_TURN_IN : SIG_TURN_YO)) return flags;
+    if (Up)
+        t.CloseOut(s, flags);
+    else if (t.in_counter_move_)
+        t.AddIntoCounterMove(s, flags);
     return flags;
 }
 
@@ -220,7 +241,7 @@ template <bool Yo> [[gnu::always_inline]] inline int PMorvid::TrendSteps(TrendTr
     for (; bar < end; ++bar) {
         t.cur_ = levels[bar];
         t.first_extreme_on_bar_ = 0;
-        std::uint32_t flags = TrendFlags<Yo>(t, w);
+        std::uint32_t flags = s * t.prev_ < s * t.cur_ ? TrendBar<Yo, true>(t, w) : TrendBar<Yo, false>(t, w);
         if (flags & (Yo ? SIG_TURN_IN : SIG_TURN_YO)) {
             flag_array[bar] = flags;
             if ((flags & SIG_AGAIN) && (flags & SIG_RULE_NORMAL)) t.again_normal_candidate_ = t.extreme_;
@@ -233,7 +254,6 @@ template <bool Yo> [[gnu::always_inline]] inline int PMorvid::TrendSteps(TrendTr
             t.prev_ = t.cur_;
             return bar + 1;
         }
-        t.AddAndClose(s, flags);
         flag_array[bar] = flags;
         state_bytes[bar] = static_cast<std::uint8_t>(state * 16 + (t.thirds_ & 15));
         t.prev_ = t.cur_;
