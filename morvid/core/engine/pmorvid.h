@@ -72,8 +72,16 @@ struct TrendTracking {
     void TrackTrendMove(double s);
     void TrackNewExtreme(double s, int* spare = nullptr);
     void TrackCounterMove(double s);
+    // The same on a bar known to move with the trend (s * prev < s * cur): no counter-move
+    // starts there, and an open one ends.
+    void TrackCounterMoveOnTrendMove(double s);
+    void EndCounterMove(double s);
+    void FollowCandidates(double s);
     void CheckNormalRule(double s, std::uint32_t& flags);
     void AddAndClose(double s, std::uint32_t& flags);
+    // Its two parts: an add into the open counter-move, or else a close-out.
+    void AddIntoCounterMove(double s, std::uint32_t& flags);
+    void CloseOut(double s, std::uint32_t& flags);
     // Entering yo or in at the turn bar, whose flags name the turn's rule.
     void EnterTrend(int state, std::uint32_t flags);
 
@@ -218,15 +226,29 @@ inline void TrendTracking::TrackCounterMove(double s) {
         in_counter_move_ = 1;
         counter_start_ = prev_;
     } else if (rules::CounterMoveEnds(s, prev_, cur_) && in_counter_move_ == 1) {
-        const double depth = s * (counter_start_ - prev_);
-        if (rules::CounterMoveCounts(depth)) {
-            last_counter_depth_ = depth;
-            last_counter_end_ = prev_;
-            again_normal_candidate_ = rules::AfterCounterMove(s, counter_start_, cur_);
-            if (first_extreme_on_bar_ && again42_watch_) again42_watch_ = 0;
-        }
-        in_counter_move_ = 0;
+        EndCounterMove(s);
     }
+    FollowCandidates(s);
+}
+
+inline void TrendTracking::TrackCounterMoveOnTrendMove(double s) {
+    if (s * add_reference_ < s * cur_) add_reference_ = cur_;
+    if (in_counter_move_ == 1) EndCounterMove(s);
+    FollowCandidates(s);
+}
+
+inline void TrendTracking::EndCounterMove(double s) {
+    const double depth = s * (counter_start_ - prev_);
+    if (rules::CounterMoveCounts(depth)) {
+        last_counter_depth_ = depth;
+        last_counter_end_ = prev_;
+        again_normal_candidate_ = rules::AfterCounterMove(s, counter_start_, cur_);
+        if (first_extreme_on_bar_ && again42_watch_) again42_watch_ = 0;
+    }
+    in_counter_move_ = 0;
+}
+
+inline void TrendTracking::FollowCandidates(double s) {
     again_normal_candidate_ = rules::Follow(s, again_normal_candidate_, cur_);
     again42_candidate_ = rules::Follow(s, again42_candidate_, cur_);
 }
@@ -266,15 +288,22 @@ inline void TrendTracking::EnterTrend(int state, std::uint32_t flags) {
 
 // Run only when the bar did not turn.
 inline void TrendTracking::AddAndClose(double s, std::uint32_t& flags) {
-    if (in_counter_move_) {
-        // Thirds are added into a counter-move, never closed during one.
-        if (prev_prev_extreme_ != 0 && thirds_ < 3 && rules::AddDue(s, add_reference_, cur_)) {
-            flags |= SIG_ADD;
-            add_reference_ = cur_;
-            thirds_ += 1;
-        }
-        return;
+    // Thirds are added into a counter-move, never closed during one.
+    if (in_counter_move_)
+        AddIntoCounterMove(s, flags);
+    else
+        CloseOut(s, flags);
+}
+
+inline void TrendTracking::AddIntoCounterMove(double s, std::uint32_t& flags) {
+    if (prev_prev_extreme_ != 0 && thirds_ < 3 && rules::AddDue(s, add_reference_, cur_)) {
+        flags |= SIG_ADD;
+        add_reference_ = cur_;
+        thirds_ += 1;
     }
+}
+
+inline void TrendTracking::CloseOut(double s, std::uint32_t& flags) {
     if (thirds_ == 0) return;
     const int level = rules::CloseOutLevel(s, moves_, move_prices_, trend_run_);
     if (level == 3) {

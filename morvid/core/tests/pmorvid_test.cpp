@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -384,6 +385,45 @@ TEST(MethodRun, RandomWalksFollowTheRulesAsWritten) {
     for (std::uint32_t rule : {SIG_TURN_YO, SIG_TURN_IN, SIG_ADD, SIG_CLOSE_1, SIG_CLOSE_2, SIG_CLOSE_3, SIG_AGAIN,
                                SIG_RULE_42, SIG_AGAIN_42, SIG_RULE_NORMAL})
         EXPECT_NE(fired & rule, 0u) << std::hex << rule;
+}
+
+// The counter-move step of a bar known to move with the trend leaves the tracking as the general
+// step does, on both sides: with and without an open counter-move, one that counts and one that
+// does not, the 42 watch's spending, candidates none, behind and ahead of the bar, and moves down
+// to a sliver within the rules' tolerance.
+TEST(TrendPieces, CounterMoveOnATrendMoveIsTheGeneralStep) {
+    auto fields = [](const TrendTracking& t) {
+        return std::tuple(t.add_reference_, t.in_counter_move_, t.counter_start_, t.last_counter_depth_,
+                          t.last_counter_end_, t.again_normal_candidate_, t.again42_candidate_, t.again42_watch_,
+                          t.first_extreme_on_bar_, t.prev_, t.cur_, t.extreme_, t.state_);
+    };
+    for (double s : {1.0, -1.0})
+        for (double move : {1e-7, 0.5, 7.0})
+            for (int open : {0, 1})
+                for (double depth : {2.0, 4.0, 9.0})
+                    for (int first_extreme : {0, 1})
+                        for (int watch : {0, 1})
+                            for (double candidate : {0.0, -3.0, 2.0}) {
+                                TrendTracking t;
+                                t.state_ = s > 0 ? STATE_YO : STATE_IN;
+                                t.prev_ = 1000;
+                                t.cur_ = 1000 + s * move;
+                                t.in_counter_move_ = open;
+                                t.counter_start_ = 1000 + s * depth;
+                                t.first_extreme_on_bar_ = first_extreme;
+                                t.again42_watch_ = watch;
+                                // 0: none; else behind cur (it follows) or ahead of it (it stays).
+                                t.again_normal_candidate_ = candidate == 0 ? 0 : t.cur_ + s * candidate;
+                                t.again42_candidate_ = candidate == 0 ? 0 : t.cur_ - s * candidate;
+                                t.add_reference_ = t.cur_ + s * candidate;
+                                TrendTracking general = t, known = t;
+                                general.TrackCounterMove(s);
+                                known.TrackCounterMoveOnTrendMove(s);
+                                EXPECT_EQ(fields(known), fields(general))
+                                    << "side " << s << ", move " << move << ", open " << open << ", depth " << depth
+                                    << ", first extreme " << first_extreme << ", watch " << watch << ", candidate "
+                                    << candidate;
+                            }
 }
 
 } // namespace

@@ -2,14 +2,33 @@
 
 #include "core/engine/trend_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace morvid::stock {
 
 namespace {
 
 constexpr double LEVEL_ORIGIN = 10000;
+// Whole numbers up to this size, and sums of three of them, are exact.
+constexpr double EXACT_WHOLE = 0x1p51;
+
+bool Whole(double x) {
+    return std::abs(x) <= EXACT_WHOLE && x == std::floor(x);
+}
+
+// Whole numbers of at most `most` in size, added to and taken from `level` in any order, give
+// exact sums: the level and they are all multiples of the level's last place (or of 1), and
+// every such multiple below the level's next power of two is a double.
+bool SumsExact(double level, double most) {
+    if (!(most <= EXACT_WHOLE)) return false;
+    if (Whole(level)) return true;
+    int exponent = 0;
+    std::frexp(level, &exponent);
+    return std::abs(level) + most < std::ldexp(1.0, exponent);
+}
 
 } // namespace
 
@@ -81,6 +100,31 @@ void ConvertBandLevels(std::span<const double> prices, const BandSteps& s, doubl
     const std::size_t n = prices.size();
     for (std::size_t i = 1; i < n; ++i) {
         const double low = below[g], high = up_to[g], step = s[g];
+        // A step of 1 over whole prices of the band above 0: every sum of the plain loop below
+        // is exact (when SumsExact says so), so each level is the stretch's first level plus the
+        // price's distance from where the stretch began, with no sum waiting on the one before.
+        // The first price that is not whole leaves the rest to the plain loop.
+        if (step == 1 && Whole(prices[i - 1]) && SumsExact(level, std::abs(prices[i - 1]) + high)) {
+            const double from = std::max(low, 0.0), base = level - prices[i - 1];
+            // Two prices at a time while both lie in the band and are whole (a price is whole
+            // when its conversion to a 32-bit whole number and back gives it again).
+            const __m128d from_pair = _mm_set1_pd(from), high_pair = _mm_set1_pd(high), base_pair = _mm_set1_pd(base);
+            for (; i + 2 <= n; i += 2) {
+                const __m128d f = _mm_loadu_pd(prices.data() + i);
+                const __m128d in = _mm_and_pd(_mm_cmpgt_pd(f, from_pair), _mm_cmple_pd(f, high_pair));
+                const __m128d whole = _mm_cmpeq_pd(_mm_cvtepi32_pd(_mm_cvttpd_epi32(f)), f);
+                if (_mm_movemask_pd(_mm_and_pd(in, whole)) != 3) break;
+                const __m128d v = _mm_add_pd(base_pair, f);
+                out[static_cast<std::ptrdiff_t>(i) * stride] = _mm_cvtsd_f64(v);
+                out[static_cast<std::ptrdiff_t>(i + 1) * stride] = _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
+            }
+            for (; i < n; ++i) {
+                const double f = prices[i];
+                if (!(f > from && f <= high) || static_cast<double>(static_cast<std::int64_t>(f)) != f) break;
+                out[static_cast<std::ptrdiff_t>(i) * stride] = base + f;
+            }
+            level = out[static_cast<std::ptrdiff_t>(i - 1) * stride];
+        }
         for (; i < n; ++i) {
             const double f = prices[i];
             if (!(f > low && f <= high)) break;
@@ -121,18 +165,25 @@ void PMorvid::StockNeutralStep() {
 
 // The yo step (Yo) and its mirror, the in step, on a copy of the tracking held in locals: the
 // bar's flags up to the turn decision (levels times the side, as the shared engine; the side is
-// a constant here, so the products fold into plain comparisons).
-template <bool Yo> [[gnu::always_inline]] inline std::uint32_t PMorvid::TrendFlags(TrendTracking& t, Watch& w) {
+// a constant here, so the products fold into plain comparisons). Up: the bar moves with the trend
+// (s * prev < s * cur), so the walk branches once a bar on where it moved: such a bar starts no
+// counter-move and ends an open one, so the parts that need one (the repeated turns, the normal
+// rule, adds) pass it; any other bar is no trend move and closes out nothing.
+template <bool Yo, bool Up> [[gnu::always_inline]] inline std::uint32_t PMorvid::TrendFlags(TrendTracking& t, Watch& w) {
     constexpr double s = Yo ? 1.0 : -1.0;
     std::uint32_t flags = 0;
     t.bars_since_turn_ += 1;
     t.TrackTrendMove(s);
     t.TrackNewExtreme(s, &w.turn_bar_moved);
-    t.TrackCounterMove(s);
+    if (Up)
+        t.TrackCounterMoveOnTrendMove(s);
+    else
+        t.TrackCounterMove(s);
+    const bool in_counter_move = !Up && t.in_counter_move_;
     const double cur = t.cur_;
     if (s * cur < s * t.counter_extreme_ && !t.big_move_) t.counter_extreme_ = w.low_after_turn = cur;
     // pendingBase42 stays set: lowAfterTurn may still move it to base42Saved.
-    if (t.pending_base42_ > 0 && t.in_counter_move_ == 0) t.base42_ = t.pending_base42_;
+    if (t.pending_base42_ > 0 && !in_counter_move) t.base42_ = t.pending_base42_;
     if (w.low_after_turn > 0 && s * w.low_after_turn < s * cur) {
         w.low_after_turn = cur;
         if (t.pending_base42_ > 0) {
@@ -142,10 +193,12 @@ template <bool Yo> [[gnu::always_inline]] inline std::uint32_t PMorvid::TrendFla
     }
 
     constexpr std::uint32_t to_other = Yo ? SIG_TURN_IN : SIG_TURN_YO;
-    if (t.again_normal_watch_ && t.in_counter_move_ && rules::Beyond(s, cur, t.again_normal_level_, 3))
-        flags |= to_other | SIG_AGAIN | SIG_AGAIN_NORMAL;
-    if (t.again42_watch_ && t.in_counter_move_ && t.again42_level_ > 0 && rules::Beyond(s, cur, t.again42_level_, 3))
-        flags |= to_other | SIG_AGAIN | SIG_AGAIN_42;
+    if (in_counter_move) {
+        if (t.again_normal_watch_ && rules::Beyond(s, cur, t.again_normal_level_, 3))
+            flags |= to_other | SIG_AGAIN | SIG_AGAIN_NORMAL;
+        if (t.again42_watch_ && t.again42_level_ > 0 && rules::Beyond(s, cur, t.again42_level_, 3))
+            flags |= to_other | SIG_AGAIN | SIG_AGAIN_42;
+    }
     if (w.low_after_turn > 0 && t.bars_since_turn_ < 36) {
         if (rules::FortyTwoRuleDue(s, cur, w.base42_saved, w.low_after_turn, t.bars_since_turn_, t.big_move_)) {
             flags |= Yo ? TURN_IN_42 : TURN_YO_42;
@@ -154,7 +207,7 @@ template <bool Yo> [[gnu::always_inline]] inline std::uint32_t PMorvid::TrendFla
     } else if (rules::FortyTwoRuleDue(s, cur, t.base42_, t.extreme_, t.bars_since_turn_, t.big_move_)) {
         flags |= Yo ? TURN_IN_42 : TURN_YO_42;
     }
-    t.CheckNormalRule(s, flags);
+    if (!Up) t.CheckNormalRule(s, flags);
     // Most bars raise no flag, which the fix-ups below leave as it is.
     if (flags == 0) return 0;
 
@@ -162,6 +215,18 @@ template <bool Yo> [[gnu::always_inline]] inline std::uint32_t PMorvid::TrendFla
     if ((flags & SIG_TURN_PLAIN) && (flags & SIG_AGAIN)) flags &= ~(SIG_AGAIN | SIG_AGAIN_42 | SIG_AGAIN_NORMAL);
     if (flags & SIG_AGAIN_42) flags |= SIG_RULE_42;
     if (flags & SIG_AGAIN_NORMAL) flags |= SIG_RULE_NORMAL;
+    return flags;
+}
+
+// The bar's flags, with its add or close-out when it does not turn.
+template <bool Yo, bool Up> [[gnu::always_inline]] inline std::uint32_t PMorvid::TrendBar(TrendTracking& t, Watch& w) {
+    constexpr double s = Yo ? 1.0 : -1.0;
+    std::uint32_t flags = TrendFlags<Yo, Up>(t, w);
+    if (flags & (Yo ? SIG_TURN_IN : SIG_TURN_YO)) return flags;
+    if (Up)
+        t.CloseOut(s, flags);
+    else if (t.in_counter_move_)
+        t.AddIntoCounterMove(s, flags);
     return flags;
 }
 
@@ -176,7 +241,7 @@ template <bool Yo> [[gnu::always_inline]] inline int PMorvid::TrendSteps(TrendTr
     for (; bar < end; ++bar) {
         t.cur_ = levels[bar];
         t.first_extreme_on_bar_ = 0;
-        std::uint32_t flags = TrendFlags<Yo>(t, w);
+        std::uint32_t flags = s * t.prev_ < s * t.cur_ ? TrendBar<Yo, true>(t, w) : TrendBar<Yo, false>(t, w);
         if (flags & (Yo ? SIG_TURN_IN : SIG_TURN_YO)) {
             flag_array[bar] = flags;
             if ((flags & SIG_AGAIN) && (flags & SIG_RULE_NORMAL)) t.again_normal_candidate_ = t.extreme_;
@@ -189,7 +254,6 @@ template <bool Yo> [[gnu::always_inline]] inline int PMorvid::TrendSteps(TrendTr
             t.prev_ = t.cur_;
             return bar + 1;
         }
-        t.AddAndClose(s, flags);
         flag_array[bar] = flags;
         state_bytes[bar] = static_cast<std::uint8_t>(state * 16 + (t.thirds_ & 15));
         t.prev_ = t.cur_;
@@ -199,8 +263,10 @@ template <bool Yo> [[gnu::always_inline]] inline int PMorvid::TrendSteps(TrendTr
 
 // The trend bars from `bar` on, through its turns, up to a re-base bar or the end: the
 // tracking is stepped in locals, copied in here and stored back when done. The bar to go on
-// from.
-int PMorvid::TrendRun(int bar) {
+// from. Also compiled for processors with AVX2, chosen when the program loads: its three-operand
+// instructions spare the copies of the many levels the step keeps (a tenth fewer instructions),
+// the arithmetic the same (no product is fused with a sum without FMA).
+__attribute__((target_clones("avx2", "default"))) int PMorvid::TrendRun(int bar) {
     // The run ends at the next re-base bar, found once rather than checked on every bar.
     const std::int8_t* marks = marks_.data();
     const int count = count_;

@@ -59,7 +59,8 @@ protected:
     int TakeAndConvert(std::span<const double> prices, std::span<const unsigned char> bytes, bool blank_results);
     void ConvertBandSteps(std::span<const double> prices);
     void StockNeutralStep();
-    template <bool Yo> static std::uint32_t TrendFlags(TrendTracking& t, Watch& w);
+    template <bool Yo, bool Up> static std::uint32_t TrendFlags(TrendTracking& t, Watch& w);
+    template <bool Yo, bool Up> static std::uint32_t TrendBar(TrendTracking& t, Watch& w);
     template <bool Yo> int TrendSteps(TrendTracking& t, Watch& w, int bar, int end);
     int TrendRun(int bar);
     // A neutral or re-base bar, stepped on the fields.

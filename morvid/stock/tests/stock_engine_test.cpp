@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -78,6 +82,87 @@ TEST(StockBands, ConversionCountsEachPartInItsOwnBand) {
     };
     for (const auto& c : cases)
         EXPECT_NEAR(steps_between(c.from, c.to, c.record), c.steps, 1e-9) << c.from << " -> " << c.to;
+}
+
+// The band conversion as written: each bar's move, the bands it crosses counted one by one, added
+// to the level of the bar before.
+std::vector<double> plain_band_levels(const std::vector<double>& prices, const BandSteps& s) {
+    auto between = [&s](int from, int to) {
+        double sum = 0;
+        for (int band = std::min(from, to) + 1; band < std::max(from, to); ++band)
+            sum += static_cast<double>(BAND_UPPER[band] - BandLower(band)) / s[band];
+        return sum;
+    };
+    std::vector<double> levels{10000};
+    for (std::size_t i = 1; i < prices.size(); ++i) {
+        const double c = prices[i - 1], f = prices[i];
+        const int d = BandOf(c), g = BandOf(f);
+        double move;
+        if (g == d)
+            move = (f - c) / s[g];
+        else if (g > d)
+            move = (static_cast<double>(BAND_UPPER[d]) - c) / s[d] + between(d, g) +
+                   (f - static_cast<double>(BandLower(g))) / s[g];
+        else
+            move = -((c - static_cast<double>(BandLower(d))) / s[d] + between(d, g) +
+                     (static_cast<double>(BAND_UPPER[g]) - f) / s[g]);
+        levels.push_back(levels.back() + move);
+    }
+    return levels;
+}
+
+TEST(StockBands, ConversionGivesTheBarByBarSumsBitForBit) {
+    // A walk from 1700 by up to 15 a bar, now and then across the first band's upper boundary;
+    // whole prices unless `fraction` is set.
+    auto walk = [](std::uint32_t seed, double fraction) {
+        std::mt19937 random(seed);
+        std::vector<double> prices{1700};
+        for (int i = 0; i < 3000; ++i)
+            prices.push_back(std::max(1.0, prices.back() + static_cast<double>(static_cast<int>(random() % 31) - 15)));
+        if (fraction != 0)
+            for (std::size_t i = 7; i < prices.size(); i += 97)
+                prices[i] += fraction;
+        return prices;
+    };
+    const BandSteps ones = {1, 1, 1, 1, 1, 1, 1};
+    const double huge = 3e15; // beyond the whole numbers the shortcut trusts
+    const struct {
+        const char* name;
+        std::vector<double> prices;
+        BandSteps steps;
+    } cases[] = {
+        {"whole prices, standard steps", walk(1, 0), DEFAULT_BAND_STEPS},
+        {"some prices not whole", walk(2, 0.25), DEFAULT_BAND_STEPS},
+        {"the first price not whole", [&] { auto p = walk(3, 0); p[0] += 0.5; return p; }(), DEFAULT_BAND_STEPS},
+        // A third of a step above the boundary leaves the level not whole below it.
+        {"a level not whole", walk(4, 0), {1, 3, 10, 50, 100, 1000, 10000}},
+        {"a step of 1 in every band", {1000, 2500, 1999, 40000, 2e6, 3e6, 2e6, 999999, 1e6, 1000001, 5}, ones},
+        {"prices beyond the whole numbers", {1000, huge, huge + 2, 1001, -huge, 1003, 1002}, ones},
+        // Short series where a sum of the bar-by-bar loop rounds: after a level not whole near
+        // the top of its power of two, a price within the stretch or the price before it that
+        // is not whole.
+        {"rounding after a level not whole", {69751.3, 72173, 2549, 68793.1, 35708, 41702}, {1, 3, 3, 1, 7, 9, 1}},
+        {"rounding after a level not whole from whole prices",
+         {82309, 39093, 35305, 965993, 1626, 34584, 2529, 333},
+         {1, 3, 7, 1, 9, 9, 1}},
+        {"rounding at a price not whole",
+         {110032, 871860.3, 142038.3, 2025, 20858, 2489.3333333333335, 2367},
+         {1, 7, 1, 3, 9, 1, 3}},
+        {"rounding after a first price not whole", {1849.3333333333333, 876, 560742, 1667}, {1, 7, 1, 1, 3, 7, 1}},
+        {"a single price", {1234}, DEFAULT_BAND_STEPS},
+    };
+    for (const auto& c : cases) {
+        const std::vector<double> expect = plain_band_levels(c.prices, c.steps);
+        for (std::ptrdiff_t stride : {1, 3}) {
+            std::vector<double> out(c.prices.size() * static_cast<std::size_t>(stride), -1);
+            ConvertBandLevels(c.prices, c.steps, out.data(), stride);
+            for (std::size_t i = 0; i < c.prices.size(); ++i)
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(out[i * static_cast<std::size_t>(stride)]),
+                          std::bit_cast<std::uint64_t>(expect[i]))
+                    << c.name << ", stride " << stride << ", bar " << i << ": " << out[i * static_cast<std::size_t>(stride)]
+                    << " for " << expect[i];
+        }
+    }
 }
 
 TEST(StockRunner, RefusesStepsThatGiveNoLevels) {
