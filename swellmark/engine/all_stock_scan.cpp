@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <system_error>
 
 namespace swellmark {
 
@@ -41,15 +42,15 @@ void keep_spare_state(std::unique_ptr<SwellState> state) {
 StockPipeline::StockPipeline(DbIo& db, int workers, std::vector<int> stocks, Compute compute)
     : stocks_(std::move(stocks)), compute_(std::move(compute)),
       window_(WindowChunks * ChunkStocks * static_cast<std::size_t>(workers)), status_(stocks_.size(), Pending),
-      values_(std::min(stocks_.size(), window_ + ChunkStocks)), failures_(stocks_.size()), working_(workers),
-      job_([this, &db](int) { work(db); }) {
-    // On the process's kept threads: a scan's workers find the stacks and heaps of the last
-    // scan's, and a thread is woken rather than made. As a worker without a server, one without a
-    // thread takes no stock, and the scan reads what the workers that started reach.
-    const int started = platform::ThreadCrew::process().start(runs_, workers, job_);
-    if (started < workers) {
+      values_(std::min(stocks_.size(), window_ + ChunkStocks)), failures_(stocks_.size()), working_(workers) {
+    try {
+        for (int w = 0; w < workers; ++w)
+            threads_.emplace_back([this, &db] { work(db); });
+    } catch (const std::system_error&) {
+        // No thread to spare: as a worker without a server, one without a thread takes no stock,
+        // and the scan reads what the workers that started reach.
         std::lock_guard lock(mutex_);
-        working_ -= workers - started;
+        working_ -= workers - static_cast<int>(threads_.size());
         ready_.notify_all();
     }
 }
@@ -60,9 +61,8 @@ StockPipeline::~StockPipeline() {
         stopping_ = true;
     }
     room_.notify_all();
-    // A worker whose thread has not yet been given a processor when the scan ends is withdrawn,
-    // not waited for.
-    platform::ThreadCrew::process().withdraw_unbegun_and_wait(runs_);
+    for (std::thread& t : threads_)
+        t.join();
 }
 
 void StockPipeline::work(DbIo& db) {

@@ -91,9 +91,7 @@ private:
     std::size_t taken_ = 0; // the first stock the scan has not taken
     int working_ = 0;       // workers that reach the server
     bool stopping_ = false;
-    // The workers' runs on the process's kept threads.
-    platform::ThreadCrew::Job job_;
-    platform::ThreadCrew::Runs runs_;
+    std::vector<std::thread> threads_;
 };
 
 class AllStockScan {
