@@ -3,7 +3,8 @@
 //   time the caller spends in start (before it goes on with work of its own), from start to the
 //   last run begun, and to every run ended, each run bringing in a quarter of a megabyte of fresh
 //   heap as a batch's first unit does;
-// - a run on n threads the crew keeps, beside one on threads made and joined for it.
+// - a run on n threads the crew keeps: the time from start to every run ended, for an empty job
+//   (what handing a cheap batch its workers costs).
 // A machine shared with other work slows every figure: say the load beside them.
 #include <platform/thread_crew.h>
 
@@ -13,7 +14,6 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <time.h>
 #include <vector>
 
@@ -64,51 +64,20 @@ void BM_FirstRunOnFreshThreads(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstRunOnFreshThreads)->Arg(2)->Arg(6)->Arg(12)->UseRealTime()->Iterations(200);
 
-// The wake of threads the crew keeps, and beside it threads made and joined for the run as a job
-// of its own makes them: the time from start to every run ended, for an empty job (what handing
-// a cheap batch its workers costs), to the last run begun, and the time the caller spends handing
-// the runs out before it goes on with work of its own.
-template <bool Kept> void RunEmptyJob(benchmark::State& state) {
+void BM_RunOnKeptThreads(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     platform::ThreadCrew crew;
-    std::vector<std::atomic<long long>> begun(static_cast<std::size_t>(n));
-    const platform::ThreadCrew::Job job = [&](int part) { begun[static_cast<std::size_t>(part)].store(now_ns()); };
-    double last_begun = 0, caller = 0;
-    std::vector<std::thread> threads;
+    std::atomic<int> ran{0};
+    const platform::ThreadCrew::Job job = [&](int) { ran.fetch_add(1, std::memory_order_relaxed); };
     for (auto _ : state) {
-        const long long from = now_ns();
-        if (Kept) {
-            platform::ThreadCrew::Runs runs;
-            crew.start(runs, n, job);
-            caller += static_cast<double>(now_ns() - from) / 1e3;
-            crew.wait(runs);
-        } else {
-            for (int part = 0; part < n; ++part)
-                threads.emplace_back(job, part);
-            caller += static_cast<double>(now_ns() - from) / 1e3;
-            for (std::thread& thread : threads)
-                thread.join();
-            threads.clear();
-        }
-        long long last = 0;
-        for (const auto& b : begun)
-            last = std::max(last, b.load());
-        last_begun += static_cast<double>(last - from) / 1e3;
+        platform::ThreadCrew::Runs runs;
+        crew.start(runs, n, job);
+        crew.wait(runs);
     }
-    state.counters["last_begun_us"] = last_begun / static_cast<double>(state.iterations());
-    state.counters["caller_us"] = caller / static_cast<double>(state.iterations());
-    if (Kept) state.counters["threads"] = crew.threads();
-}
-
-void BM_RunOnKeptThreads(benchmark::State& state) {
-    RunEmptyJob<true>(state);
+    benchmark::DoNotOptimize(ran.load());
+    state.counters["threads"] = crew.threads();
 }
 BENCHMARK(BM_RunOnKeptThreads)->Arg(1)->Arg(6)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-void BM_RunOnThreadsMadeForIt(benchmark::State& state) {
-    RunEmptyJob<false>(state);
-}
-BENCHMARK(BM_RunOnThreadsMadeForIt)->Arg(1)->Arg(6)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

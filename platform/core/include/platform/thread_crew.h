@@ -6,12 +6,10 @@
 // the processors are counted once.
 //
 // A job is started on n threads at once; a job never waits for another job's threads (a thread is
-// made when none is idle). An idle thread sleeps on a word of its own, so the threads a job wakes
-// together go to their runs at once rather than queueing on one lock to learn which run is
-// theirs. A run takes the threads that went idle last, each woken on its own:
+// made when none is idle). A run takes the threads that went idle last, each woken on its own:
 // a job whose own thread ends after its workers gives every thread, in the next run of the same
 // shape, the part it had before, and a worker finds the heap its part brought in.
-#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -50,14 +48,8 @@ public:
 
     private:
         friend class ThreadCrew;
-        // The runs not yet ended, and a mark that the waiter sleeps on this word.
-        std::atomic<unsigned> running_{0};
-        // The words of the threads handed a run while asleep, woken by the job's thread and by
-        // each run as it begins, whichever comes to one first: a wake costs the waker a system
-        // call and often its processor for a while, and the job's thread has work of its own.
-        std::vector<std::atomic<unsigned>*> asleep_;
-        std::atomic<std::size_t> asleep_count_{0};
-        std::atomic<std::size_t> asleep_woken_{0};
+        int running_ = 0;
+        std::condition_variable ended_;
     };
 
     // The process's crew. Never destroyed: its threads wait on it until the program ends.
@@ -92,14 +84,11 @@ public:
 private:
     struct Helper;
     void serve(Helper& helper);
-    // Wakes the threads of the job's runs still asleep, while some are left.
-    static void wake_asleep(Runs& runs);
-    // Counts a run of the job as ended.
-    static void run_ended(Runs& runs);
 
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Helper>> helpers_;
     std::vector<Helper*> idle_; // the thread that went idle last at the back
+    bool stopping_ = false;
 };
 
 } // namespace platform
