@@ -476,10 +476,6 @@ template <class Io> int ring_pieces(int from, int to, int next, Io io)
     return total + r;
 }
 
-} // namespace
-
-namespace {
-
 // This thread's innermost read ahead, if any.
 thread_local DataFile::ReadAhead* thread_ahead = nullptr;
 

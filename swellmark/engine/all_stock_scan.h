@@ -5,8 +5,6 @@
 #include "engine/db_io.h"
 #include "engine/swell_state.h"
 
-#include <platform/thread_crew.h>
-
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -32,11 +30,6 @@ enum class ScanOutcome {
     StopAsked,       // a press while the scan ran: it stops at its next stock
     NoReferenceData, // the over-reaction scan: stock "1301" has no data, nothing was scanned
 };
-
-// The processors this program may run on: the process's one count.
-inline int ScanProcessors() {
-    return platform::available_processors();
-}
 
 // Stocks loaded and passed ahead of a scan on worker threads, each worker with a state and server
 // objects of its own: the scan takes the stocks' results in its own order and folds them into the

@@ -7,6 +7,8 @@
 
 #include <engine/route.h>
 
+#include <platform/thread_crew.h>
+
 namespace swellmark {
 
 using namespace forms::palette;
@@ -15,7 +17,7 @@ ReactionScanWindow::ReactionScanWindow(Frame& frame)
     : ScanWindow(frame, forms::FormDesign(window::ReactionScan, 4245, 2385)),
       scan_(frame.state(), frame.db(), hooks()) {
     // The stocks are loaded and passed on every processor the program may use.
-    scan_.set_workers(ScanProcessors());
+    scan_.set_workers(platform::available_processors());
     new forms::Label(*this, ids::label(1), {1080, 240, 2055, 255}, ScanTakesTime, Green, forms::Alignment::Centre);
     label2_ = new forms::Label(*this, ids::label(2), {240, 660, 3735, 255}, "", Blue, forms::Alignment::Centre);
     command1_ = new forms::CommandButton(*this, ids::command(1), {1440, 1140, 1335, 375}, "実　　　　行",

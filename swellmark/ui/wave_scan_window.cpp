@@ -7,6 +7,8 @@
 
 #include <engine/route.h>
 
+#include <platform/thread_crew.h>
+
 namespace swellmark {
 
 using namespace forms::palette;
@@ -15,7 +17,7 @@ WaveScanWindow::WaveScanWindow(Frame& frame)
     : ScanWindow(frame, forms::FormDesign(window::WaveScan, 4545, 2580).titled("計算します")),
       scan_(frame.state(), frame.db(), hooks()) {
     // The stocks are loaded and passed on every processor the program may use.
-    scan_.set_workers(ScanProcessors());
+    scan_.set_workers(platform::available_processors());
     new forms::Label(*this, ids::label(1), {1200, 240, 1935, 255}, ScanTakesTime, Green);
     label2_ = new forms::Label(*this, ids::label(2), {480, 720, 3615, 255}, "", Blue);
     command1_ = new forms::CommandButton(*this, ids::command(1), {1560, 1320, 1335, 375}, "実　　　行",

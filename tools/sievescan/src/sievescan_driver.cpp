@@ -117,7 +117,9 @@ private:
     void write_failed(const std::string& where);
     [[nodiscard]] bool write_line(const std::string& line);
     void report(int percent) {
-        if (options_.quiet) return;
+        if (!options_.quiet) report_progress(percent);
+    }
+    void report_progress(int percent) {
         if (!progress_.has_mapping()) write_waiting_hits(); // the number goes to standard error
         progress_.report(percent);
     }
@@ -437,8 +439,7 @@ void Sievescan::go_through_steps(const std::function<void(std::size_t item)>& in
                 report(static_cast<int>(static_cast<long long>(step.count) * 100 / total));
             break;
         case WalkStep::Kind::report_always:
-            if (!progress_.has_mapping()) write_waiting_hits();
-            progress_.report(step.percent);
+            report_progress(step.percent);
             break;
         case WalkStep::Kind::message:
             write_waiting_hits();
