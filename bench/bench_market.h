@@ -1,6 +1,7 @@
 #pragma once
 // The library opens its database when it loads: a benchmark over a market of its own builds the
 // market once with ledra-dbtool into a folder of this run's own, then starts again on it.
+#include <ledra/instrument_finder.h>
 #include <ledra/stock.h>
 #include <ledra/stock_modify.h>
 
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -189,6 +191,33 @@ inline int run_on_generated_market(int argc, char** argv, const char* ready, con
     benchmark::Shutdown();
     remove_run_folder(folder);
     return 0;
+}
+
+// Where the library's file holds each instrument's record of one day: the offsets of the preads
+// a read of that day alone makes (the instrument's price block, the day's place in its ring), one
+// per instrument, but none for one whose read makes none (no such instrument, or a day outside
+// its term).
+inline std::vector<long> day_record_offsets(const std::vector<ledra::StockProperty>& properties, int position) {
+    std::vector<long> offsets;
+    if (position < 0) return offsets;
+    const ledra::ScopedInstrumentFinder finder;
+    const std::unique_ptr<ledra::Stock> stock(new ledra::Stock());
+    const int place = (position + ledra::Stock::calendar.get_next_pos()) % ledra::Stock::Days;
+    for (const ledra::StockProperty& property : properties)
+        if (stock->select(property).read(position, position + 1))
+            offsets.push_back(ledra::DataFile::block_offset(stock->index_rec()->slot) +
+                              static_cast<long>(place) * static_cast<long>(sizeof(ledra::P4VE)));
+    return offsets;
+}
+
+// The reads of a job that reads one day's record per unit, done as plainly as they can be: one
+// pread of each record's bytes from the descriptor the library opened its file with.
+inline void read_day_records(const std::vector<long>& offsets) {
+    const int fd = ledra::Stock::datafile.fd();
+    ledra::P4VE record;
+    for (long offset : offsets)
+        if (::pread(fd, &record, sizeof record, offset) != static_cast<ssize_t>(sizeof record)) std::abort();
+    benchmark::DoNotOptimize(record);
 }
 
 } // namespace bench

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <time.h>
 #include <vector>
 
@@ -158,9 +160,15 @@ inline void versus_one_worker(benchmark::State& state, const char* unit, double&
 }
 
 // Runs the job once per iteration (false: it did not complete), then its floor, and reports both.
-template <class Job, class Floor>
-void measure(benchmark::State& state, Job&& job, Floor&& floor, double units, const char* unit, double goal_ns) {
-    double wall_s = 0, cpu_s = 0, floor_s = 0, peak_mb = 0;
+// A job whose units each read their prices from the file also gives `reads`, those reads alone
+// done plainly, timed after the floor in the same iterations: its figures then show them per unit
+// (read_floor_ns_per_<unit>) and the job over its reads and arithmetic together
+// (cpu_over_read_and_arithmetic); the goal stays that of the arithmetic alone.
+template <class Job, class Floor, class Reads>
+void measure(benchmark::State& state, Job&& job, Floor&& floor, Reads&& reads, double units, const char* unit,
+             double goal_ns) {
+    constexpr bool has_reads = !std::is_null_pointer_v<std::remove_cvref_t<Reads>>;
+    double wall_s = 0, cpu_s = 0, floor_s = 0, reads_s = 0, peak_mb = 0;
     for (auto _ : state) {
         bench::PeakMemory memory;
         const double cpu0 = bench::process_cpu_seconds();
@@ -175,11 +183,26 @@ void measure(benchmark::State& state, Job&& job, Floor&& floor, double units, co
         const double f0 = bench::process_cpu_seconds();
         floor();
         floor_s += bench::process_cpu_seconds() - f0;
+        if constexpr (has_reads) {
+            const double r0 = bench::process_cpu_seconds();
+            reads();
+            reads_s += bench::process_cpu_seconds() - r0;
+        }
     }
     report(state, wall_s, cpu_s, units, floor_s, peak_mb, unit, goal_ns);
+    if constexpr (has_reads) {
+        state.counters[std::string("read_floor_ns_per_") + unit] =
+            reads_s / static_cast<double>(state.iterations()) / units * 1e9;
+        state.counters["cpu_over_read_and_arithmetic"] = floor_s + reads_s > 0 ? cpu_s / (floor_s + reads_s) : 0;
+    }
     // One instance per call site (its lambdas' types), so each job keeps its own one-worker figure.
     static double one_worker_cpu_ns = 0;
     versus_one_worker(state, unit, one_worker_cpu_ns);
+}
+
+template <class Job, class Floor>
+void measure(benchmark::State& state, Job&& job, Floor&& floor, double units, const char* unit, double goal_ns) {
+    measure(state, std::forward<Job>(job), std::forward<Floor>(floor), nullptr, units, unit, goal_ns);
 }
 
 } // namespace bench

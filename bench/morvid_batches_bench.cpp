@@ -9,6 +9,11 @@
 // (every thread's) and its cost per unit of work, beside the floor (the same work's arithmetic
 // written plainly below, on the same prices, timed in the same iterations) and the goal, and the
 // memory the run took above what the program held before it.
+// The floors model: for the scan and the optimiser, a step walk over each chain's closes read
+// beforehand; for the daily list, the writing of each row's six figures into its text. The list
+// reads one day's record per row, which its floor leaves out: its read floor is those reads alone
+// (one pread of each record from the library's file, in the same iterations), and
+// cpu_over_read_and_arithmetic is the list over both floors together.
 // A machine shared with other work slows every figure; the floor is taken in the same run.
 #include "bench_market.h"
 #include "core/data/app_profile.h"
@@ -159,6 +164,11 @@ void BM_DailyListOfTheMarket(benchmark::State& state) {
     }
     const auto& values = document.day_data()->open_values();
     const double rows = static_cast<double>(values.size());
+    // The record of the chosen day each row reads.
+    std::vector<ledra::StockProperty> instruments;
+    for (std::int32_t value : values)
+        instruments.push_back(morvid::MakeStockProperty(value));
+    const std::vector<long> records = bench::day_record_offsets(instruments, document.day_data()->chosen_position());
     char text[160];
     bench::measure(
         state,
@@ -176,7 +186,7 @@ void BM_DailyListOfTheMarket(benchmark::State& state) {
                 benchmark::DoNotOptimize(text);
             }
         },
-        rows, "row", 0);
+        [&] { bench::read_day_records(records); }, rows, "row", 0);
 }
 BENCHMARK(BM_DailyListOfTheMarket)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -9,6 +9,11 @@
 // (every thread's) and its cost per unit of work, beside the floor (the same work's arithmetic
 // written plainly below, on the same prices, timed in the same iterations) and the goal, and the
 // memory the run took above what the program held before it.
+// The floors model: for the scan and the optimiser, a step walk over each code's closes read
+// beforehand; for the daily list, the writing of each row's six figures into its text. The list
+// reads one day's record per row, which its floor leaves out: its read floor is those reads alone
+// (one pread of each record from the library's file, in the same iterations), and
+// cpu_over_read_and_arithmetic is the list over both floors together.
 // A machine shared with other work slows every figure; the floor is taken in the same run.
 // The optimiser also shows, on 1 worker, the processor time per bar and variant of its step scorer
 // alone on the two lanes every x86-64 processor has (the figure of a processor without AVX2).
@@ -176,6 +181,13 @@ BENCHMARK(BM_StockStepOptimiser)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)-
 void BM_StockDailyList(benchmark::State& state) {
     morvid::stock::StockProfile profile;
     BenchHost host(profile);
+    // The record of the chosen day each row reads, of the codes the list takes.
+    morvid::stock::PStockListData day(*profile.CodeTable(), 0, profile.Favourites());
+    day.SetDate(last_day());
+    std::vector<ledra::StockProperty> instruments;
+    for (const std::string& code : day.codes())
+        instruments.push_back(morvid::stock::MakeStockProperty(code));
+    const std::vector<long> records = bench::day_record_offsets(instruments, day.chosen_position());
     char text[160];
     bench::measure(
         state,
@@ -192,7 +204,7 @@ void BM_StockDailyList(benchmark::State& state) {
                 benchmark::DoNotOptimize(text);
             }
         },
-        4000, "row", 0);
+        [&] { bench::read_day_records(records); }, 4000, "row", 0);
 }
 BENCHMARK(BM_StockDailyList)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
