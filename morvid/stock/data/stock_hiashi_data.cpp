@@ -296,16 +296,17 @@ PStockListData::PStockListData(const StockCodeTables& codes, int source, const s
     if (source == LIST_ALL_CODES) {
         // The codes of CollectCodes, with the names beside them; room for every code at once.
         codes_.reserve(codes.names().size());
-        labels_.reserve(codes.names().size());
+        names_.reserve(codes.names().size());
         for (const auto& [code, entry] : codes.names())
             if (entry.kinds & CODE_KIND_SPOT) {
                 codes_.push_back(code);
-                labels_.push_back(StockCodeTables::CodeLabel(code, entry.name));
+                names_.push_back(entry.name);
             }
     } else if (source == LIST_FAVOURITES) {
         codes_ = favourites;
-        for (const std::string& code : codes_)
-            labels_.push_back(codes.FormatCodeLabel(code));
+        names_.resize(codes_.size());
+        for (std::size_t i = 0; i < codes_.size(); ++i)
+            codes.LookupCodeName(codes_[i], names_[i], 0xFF);
     }
 }
 

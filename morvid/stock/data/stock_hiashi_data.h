@@ -118,14 +118,14 @@ public:
 
     int chosen_position() const { return chosen_; }
     const std::vector<std::string>& codes() const { return codes_; }
-    // The label of each code ("code  name", as FormatCodeLabel gives it), made with the list:
-    // a row is labelled without looking its code up.
-    const std::vector<std::string>& labels() const { return labels_; }
+    // The name of each code, as FormatCodeLabel finds it, kept with the list: a row is labelled
+    // "code  name" without looking its code up, and no label is made before a row is written.
+    const std::vector<std::string>& names() const { return names_; }
 
 private:
     int chosen_ = -1;
     std::vector<std::string> codes_;
-    std::vector<std::string> labels_;
+    std::vector<std::string> names_;
 };
 
 // The lowest low above 0 and the highest high of the code's traded days in rows first..last of

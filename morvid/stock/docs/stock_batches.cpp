@@ -223,8 +223,9 @@ void StockAllListInitializer::DoItem(int index) {
 
 std::string StockAllListInitializer::RowText(int item, const RowBar& read) const {
     const DailyBar& bar = read.bar;
-    return PriceRow(day_->labels()[static_cast<std::size_t>(item)], read.scale, bar.open, bar.high, bar.low, bar.close,
-                    bar.volume, bar.exrights);
+    const auto row = static_cast<std::size_t>(item);
+    return CodePriceRow(day_->codes()[row], day_->names()[row], read.scale, bar.open, bar.high, bar.low, bar.close,
+                        bar.volume, bar.exrights);
 }
 
 void StockAllListInitializer::AddRow(RowBar read) {

@@ -7,6 +7,9 @@
 #include "stock/data/stock_strings.h"
 
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
 
 namespace morvid::stock {
 
@@ -33,9 +36,11 @@ std::string DailySheetRow(const StockCodeTables& codes, const std::string& code,
     return PriceRow(codes.FormatCodeLabel(code), priceScale, open, high, low, close, volume, exrights);
 }
 
-std::string PriceRow(const std::string& label, double priceScale, std::int32_t open, std::int32_t high,
-                     std::int32_t low, std::int32_t close, std::int32_t volume, std::int32_t exrights) {
-    RowFigures figures;
+namespace {
+
+// A price row's figures after its label.
+void WritePriceFigures(RowFigures& figures, double priceScale, std::int32_t open, std::int32_t high, std::int32_t low,
+                       std::int32_t close, std::int32_t volume, std::int32_t exrights) {
     for (std::int32_t price : {open, high, low, close}) {
         figures.Tab();
         figures.Scaled(static_cast<std::uint32_t>(price), priceScale); // nothing when out of range
@@ -44,12 +49,38 @@ std::string PriceRow(const std::string& label, double priceScale, std::int32_t o
     figures.Integer(volume);
     figures.Tab();
     if (exrights > 0) figures.Ratio(static_cast<unsigned>(exrights));
-    // The label and the figures at once: the row is not grown cell by cell.
-    std::string row;
-    row.reserve(label.size() + figures.text().size());
-    row = label;
-    row += figures.text();
+}
+
+// The label's pieces and the figures copied into a row made at its length at once: the row is
+// not grown cell by cell.
+std::string JoinRow(std::initializer_list<std::string_view> pieces) {
+    std::size_t size = 0;
+    for (std::string_view piece : pieces)
+        size += piece.size();
+    std::string row(size, '\0');
+    char* at = row.data();
+    for (std::string_view piece : pieces) {
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
+    }
     return row;
+}
+
+} // namespace
+
+std::string PriceRow(const std::string& label, double priceScale, std::int32_t open, std::int32_t high,
+                     std::int32_t low, std::int32_t close, std::int32_t volume, std::int32_t exrights) {
+    RowFigures figures;
+    WritePriceFigures(figures, priceScale, open, high, low, close, volume, exrights);
+    return JoinRow({label, figures.text()});
+}
+
+std::string CodePriceRow(const std::string& code, const std::string& name, double priceScale, std::int32_t open,
+                         std::int32_t high, std::int32_t low, std::int32_t close, std::int32_t volume,
+                         std::int32_t exrights) {
+    RowFigures figures;
+    WritePriceFigures(figures, priceScale, open, high, low, close, volume, exrights);
+    return JoinRow({code, "  ", name, figures.text()});
 }
 
 bool BuildDailyList(const StockCodeTables& codes, int source, const std::vector<std::string>& favourites,

@@ -25,6 +25,10 @@ std::string DailyListHeader();
 // ratio when there is one: "label\to\th\tl\tc\tv\t[  1:x.xx]".
 std::string PriceRow(const std::string& label, double priceScale, std::int32_t open, std::int32_t high,
                      std::int32_t low, std::int32_t close, std::int32_t volume, std::int32_t exrights);
+// PriceRow of a code labelled "code  name" from its name as found, as CodeLabel writes it.
+std::string CodePriceRow(const std::string& code, const std::string& name, double priceScale, std::int32_t open,
+                         std::int32_t high, std::int32_t low, std::int32_t close, std::int32_t volume,
+                         std::int32_t exrights);
 // The price row of a code, labelled "code  name".
 std::string DailySheetRow(const StockCodeTables& codes, const std::string& code, double priceScale, std::int32_t open,
                           std::int32_t high, std::int32_t low, std::int32_t close, std::int32_t volume,

@@ -301,3 +301,25 @@ TEST(StockBatch, DailyListBatchIsTheSameOnOneAndOnSeveralWorkers) {
         EXPECT_EQ(list(workers, 0), one) << workers << " workers, after an aborted run";
     }
 }
+
+// The batch writes each row from its code and name as the list found them; the plain list labels
+// every row through the code table: the same rows and codes, of every code and of favourites one
+// of which is not listed, on one worker and on several.
+TEST(StockBatch, DailyListBatchRowsAreThoseOfThePlainList) {
+    const ledra::Date date(2005, 6, 1);
+    for (int source : {0, 1})
+        for (int workers : {1, 3}) {
+            TestHost host;
+            host.settings_store.favourites = {"7203", "B1", "130"};
+            StockAllListInitializer batch(host);
+            batch.set_workers(workers);
+            ASSERT_EQ(batch.Execute(nullptr, source, date), 1);
+            std::vector<DailyListRow> rows;
+            ASSERT_TRUE(BuildDailyList(*Codes(), source, host.settings_store.favourites, date, rows));
+            ASSERT_EQ(batch.lines().size(), rows.size()) << source;
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                EXPECT_EQ(batch.row_codes()[i], rows[i].code) << source << " " << workers;
+                EXPECT_EQ(batch.lines()[i], rows[i].text) << source << " " << workers;
+            }
+        }
+}

@@ -268,15 +268,16 @@ TEST(StockSources, RowsForEveryDayWithARecord) {
     EXPECT_EQ(high, 0);
 }
 
-// The list's labels are the code table's labels of its codes, a favourite that is not listed
-// included.
+// The list's labels, of its codes and names, are the code table's labels of its codes, a
+// favourite that is not listed included.
 TEST(StockSources, ADayListLabelsItsCodesAsTheCodeTable) {
     const PStockListData lists[] = {PStockListData(*Codes(), LIST_ALL_CODES),
                                     PStockListData(*Codes(), LIST_FAVOURITES, {"7203", "B1", "130"})};
     for (const PStockListData& list : lists) {
-        ASSERT_EQ(list.labels().size(), list.codes().size());
+        ASSERT_EQ(list.names().size(), list.codes().size());
         for (std::size_t i = 0; i < list.codes().size(); ++i)
-            EXPECT_EQ(list.labels()[i], Codes()->FormatCodeLabel(list.codes()[i]));
+            EXPECT_EQ(StockCodeTables::CodeLabel(list.codes()[i], list.names()[i]),
+                      Codes()->FormatCodeLabel(list.codes()[i]));
     }
 }
 
