@@ -435,7 +435,10 @@ void BM_VerifyGeneratedExpSweep9OneCore(benchmark::State& state) {
 // (wall time), per stock, beside the floor: the same rule's arithmetic written plainly over the
 // same prices in this program (a 25-day average of the close, the conditions or the crosses and
 // the profit of the position they give), timed in the same iterations. The memory is the
-// child's largest resident size.
+// child's largest resident size. Beside the six-core wall, that of an empty program (/bin/true)
+// started the same way on the same six cores in the same iterations: the part of the wall no
+// worker can share, which on a loaded virtual machine is itself a large share of a job this short
+// (six_wall_less_true_over_one_cpu takes it off).
 double ma_cross_floor(const std::vector<float>& closes, const std::vector<float>& volumes, bool search) {
     double sum_c = 0, sum_v = 0, profit = 0, entry = 0;
     int side = 0, hits = 0;
@@ -492,14 +495,17 @@ void long_job(benchmark::State& state, const std::vector<std::string>& words, bo
     }
     std::vector<std::vector<float>> closes, volumes;
     generated_prices(Generated, closes, volumes);
-    std::vector<double> one_cpu, six_wall, six_cpu, floor_s;
+    std::vector<double> one_cpu, six_wall, six_cpu, floor_s, true_wall;
     double peak_mb = 0, sink = 0;
     for (auto _ : state) {
         const bench::ProgramRun one = run_child(words, database, 1);
         const double start = now_us();
         const bench::ProgramRun six = run_child(words, database, 6);
         const double wall = (now_us() - start) / 1e6;
-        if (one.code != 0 || six.code != 0) {
+        const double true_start = now_us();
+        const bench::ProgramRun empty = run_child({"/bin/true"}, database, 6);
+        true_wall.push_back((now_us() - true_start) / 1e6);
+        if (one.code != 0 || six.code != 0 || empty.code != 0) {
             state.SkipWithError("sievescan failed");
             return;
         }
@@ -524,6 +530,9 @@ void long_job(benchmark::State& state, const std::vector<std::string>& words, bo
     state.counters["floor_us_per_stock"] = median(floor_s) / stocks * 1e6;
     state.counters["cpu_over_floor"] = median(floor_s) > 0 ? median(one_cpu) / median(floor_s) : 0;
     state.counters["six_wall_over_one_cpu"] = median(one_cpu) > 0 ? median(six_wall) / median(one_cpu) : 0;
+    state.counters["true_wall_s"] = median(true_wall);
+    state.counters["six_wall_less_true_over_one_cpu"] =
+        median(one_cpu) > 0 ? (median(six_wall) - median(true_wall)) / median(one_cpu) : 0;
     state.counters["machine_wall_over_one_cpu"] = bench::machine_wall_over_one_cpu(6);
     state.counters["peak_mb"] = peak_mb;
     state.SetLabel("goal: one-core cpu <= 3x floor per stock; six-core wall <= one-core cpu / 4");
