@@ -130,7 +130,7 @@ void FuturesHoldings::Open(int count, int side, std::int32_t contract, int bar, 
 // During an overlap a long takes the contract being left when it is the dearer one, a short
 // when it is the cheaper one. On the roll bar the position follows the new contract from the
 // next bar on: a holding opened there goes into it, never into the contract that is left.
-std::int32_t FuturesHoldings::ContractFor(int side, int bar, bool rollBar) const {
+inline std::int32_t FuturesHoldings::ContractFor(int side, int bar, bool rollBar) const {
     const FuturesBar& b = bars_[static_cast<std::size_t>(bar)];
     if (!rollBar && b.day2.has_data() && b.contract2 >= 0) {
         const double p1 = b.day1.price(), p2 = b.day2.price();
