@@ -308,12 +308,12 @@ bool PAppProfile::FuturesParamReader::Get(PFuturesParam& param) const {
         }
     }
     if (!param.IsValidCode()) return false;
-    std::optional<std::string> entry;
+    // The line is parsed where the reader keeps it.
     if (entries_) {
         auto found = entries_->find(std::to_string(param.code));
-        if (found != entries_->end()) entry = found->second;
+        if (found != entries_->end()) return ParseFuturesParam(found->second, param);
     }
-    return FuturesParamOfEntry(entry, param);
+    return FuturesParamOfEntry(std::nullopt, param);
 }
 
 void PAppProfile::SetFuturesParam(const PFuturesParam& param) {

@@ -212,10 +212,19 @@ std::string FormatFuturesParam(const PFuturesParam& param) {
 
 bool ParseFuturesParam(std::string_view entry, PFuturesParam& param) {
     param.SetDefaults();
-    std::vector<std::string> fields;
-    SplitString(fields, entry, ',');
+    // SplitString's fields, looked at where they stand: a batch parses every code's line.
+    constexpr std::size_t count = 7;
+    std::string_view fields[count];
+    std::size_t found = 0;
+    for (std::string_view text = entry; !text.empty();) {
+        if (found == count) return false; // more fields than a line has
+        const std::size_t at = text.find(',');
+        fields[found++] = text.substr(0, at);
+        if (at == std::string_view::npos) break;
+        text.remove_prefix(at + 1);
+    }
     std::int32_t n[6] = {};
-    if (fields.size() != 7) return false;
+    if (found != count) return false;
     for (int i = 0; i < 6; ++i)
         if (!ParseInt(fields[i + 1], n[i])) return false;
     param.tick = TextToTick(Trim(fields[0]));

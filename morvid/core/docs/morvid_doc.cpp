@@ -143,12 +143,27 @@ int PrepareFuturesRun(DocumentHost& host, std::int32_t open_value, const PKizami
 int FuturesChainReads::Prepare(DocumentHost& host, std::int32_t open_value, const PKizami& step,
                                PStockHiashiData& source, std::vector<ledra::Date>& months,
                                std::vector<ledra::Date>& dates, int& first_position, int& line_count) {
+    return PrepareChain(host, open_value, step, source, months, &dates, first_position, line_count);
+}
+
+int FuturesChainReads::Prepare(DocumentHost& host, std::int32_t open_value, const PKizami& step,
+                               PStockHiashiData& source, std::vector<ledra::Date>& months, int& first_position,
+                               int& line_count) {
+    return PrepareChain(host, open_value, step, source, months, nullptr, first_position, line_count);
+}
+
+int FuturesChainReads::PrepareChain(DocumentHost& host, std::int32_t open_value, const PKizami& step,
+                                    PStockHiashiData& source, std::vector<ledra::Date>& months,
+                                    std::vector<ledra::Date>* dates, int& first_position, int& line_count) {
     count_ = found_ = 0;
     other_.held = false;
-    if (step.mode != 0)
-        return PrepareFuturesRun(host, open_value, step, source, months, dates, first_position, line_count);
+    if (step.mode != 0) {
+        std::vector<ledra::Date> unread;
+        return PrepareFuturesRun(host, open_value, step, source, months, dates ? *dates : unread, first_position,
+                                 line_count);
+    }
     months.clear();
-    dates.clear();
+    if (dates) dates->clear();
     // The chain as PDeliveryTimeList::SetCodeForRange lists it over every position, from the
     // same reads of the months, which are then kept.
     const int code = OpenValueCode(open_value);
@@ -223,6 +238,7 @@ int FuturesChainReads::Prepare(DocumentHost& host, std::int32_t open_value, cons
     first_position = rows_of(months.front()).first;
     const int end = rows_of(months.back()).second;
     line_count = 3;
+    if (!dates) return 1;
     // Codes over the same positions have the same trading days: listed once for them.
     if (first_position != dates_first_ || end != dates_last_) {
         trading_dates_.clear();
@@ -230,7 +246,7 @@ int FuturesChainReads::Prepare(DocumentHost& host, std::int32_t open_value, cons
         dates_first_ = first_position;
         dates_last_ = end;
     }
-    dates = trading_dates_;
+    *dates = trading_dates_;
     return 1;
 }
 

@@ -55,6 +55,9 @@ public:
     int Prepare(DocumentHost& host, std::int32_t open_value, const PKizami& step, PStockHiashiData& source,
                 std::vector<ledra::Date>& months, std::vector<ledra::Date>& dates, int& first_position,
                 int& line_count);
+    // The same without the trading days, for a run that reads none (a scan of one date).
+    int Prepare(DocumentHost& host, std::int32_t open_value, const PKizami& step, PStockHiashiData& source,
+                std::vector<ledra::Date>& months, int& first_position, int& line_count);
     // The engine's loader (CMorvid::SetMorvidParamWithDays) of a month (a date code) of the open
     // value: what MakeContractLoader's days give it, from the days kept by Prepare or else read
     // through the source.
@@ -78,6 +81,10 @@ public:
                       std::int32_t& open, std::int32_t& close, double& scale);
 
 private:
+    // Prepare, the trading days listed into dates unless it is none.
+    int PrepareChain(DocumentHost& host, std::int32_t open_value, const PKizami& step, PStockHiashiData& source,
+                     std::vector<ledra::Date>& months, std::vector<ledra::Date>* dates, int& first_position,
+                     int& line_count);
     // One month's day records as read, from position begin on, with the instrument's units.
     struct Read {
         ledra::Date month;

@@ -53,9 +53,10 @@ std::optional<CRevealer::Line> CRevealer::Scan(int index, const ItemSettings& se
     const std::int32_t value = items_[static_cast<std::size_t>(index)];
     PKizami step = settings.step;
     if (!settings.params_read) return std::nullopt;
-    std::vector<ledra::Date> months, dates;
+    // The run takes its bars' dates from the contracts: the futures trading days are not listed.
+    std::vector<ledra::Date> months;
     int first = 0, line_count = 1;
-    if (!context.chain.Prepare(host_, value, step, context.contract_data, months, dates, first, line_count))
+    if (!context.chain.Prepare(host_, value, step, context.contract_data, months, first, line_count))
         return std::nullopt;
     // One futures engine serves every item of the thread: set up afresh for each, it keeps the
     // room of its tables, which fresh would cost more to clear and touch than a run.

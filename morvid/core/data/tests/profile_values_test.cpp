@@ -138,6 +138,47 @@ TEST(ProfileValues, FuturesParameters) {
     }
 }
 
+// The parse of a parameter line splits it as SplitString does: a line is taken when it splits
+// into seven fields and the last six are numbers, the tick read from the first.
+TEST(ProfileValues, FuturesParamFieldsAsSplit) {
+    const char* entries[] = {
+        "0.5,1000,500,32767,1,2,15",
+        " 5 ,10,0,100,0,1,20",
+        ",5,10,0,100,1,2",
+        "5,10,0,100,1,2,15,,",
+        "5,10,0,100,1,2,15,1",
+        "5,10,0,100,1,2,",
+        ",,,,,,",
+        "5,10,0,100,1,2,15,",
+        "",
+        ",",
+        "5,+10,-3,100,\t1,2,15",
+        "5,10,0,100,1,2,15 ,",
+        "1/2,1,1,1,1,1,1,1,1",
+        "x,1,1,1,1,1,1",
+        "5,10,0,100,1,2,1 5",
+    };
+    for (const char* entry : entries) {
+        std::vector<std::string> fields;
+        SplitString(fields, entry, ',');
+        std::int32_t n[6] = {};
+        bool ok = fields.size() == 7;
+        for (int i = 0; ok && i < 6; ++i)
+            ok = ParseInt(fields[static_cast<std::size_t>(i) + 1], n[i]);
+        PFuturesParam parsed;
+        parsed.code = 101;
+        EXPECT_EQ(ParseFuturesParam(entry, parsed), ok) << entry;
+        if (!ok) continue;
+        // The same numbers in a line whose tick field is the first field alone.
+        PFuturesParam plain;
+        ASSERT_TRUE(ParseFuturesParam(fields[0] + ",0,0,0,0,0,0", plain)) << entry;
+        EXPECT_EQ(parsed.tick, plain.tick) << entry;
+        EXPECT_EQ(parsed.multiplier, n[0]) << entry;
+        EXPECT_EQ(parsed.fee, n[1]) << entry;
+        EXPECT_EQ(parsed.priceLimit, n[2]) << entry;
+    }
+}
+
 TEST(ProfileValues, SplitString) {
     struct Case {
         const char* text;

@@ -35,8 +35,8 @@ TEST_F(DocsTest, ChainReadsOverMonthsInsideALaterTerm) {
         {303, {ledra::Date(2005, 6, 1)}},
         {301, {ledra::Date(2005, 5, 1), ledra::Date(2005, 6, 1)}},
     };
-    FuturesChainReads chain;
-    PStockHiashiData chain_source(tables), own_source(tables);
+    FuturesChainReads chain, scan_chain;
+    PStockHiashiData chain_source(tables), own_source(tables), scan_source(tables);
     for (const Case& c : cases) {
         PKizami step;
         std::vector<ledra::Date> months, dates, own_months, own_dates;
@@ -48,6 +48,11 @@ TEST_F(DocsTest, ChainReadsOverMonthsInsideALaterTerm) {
         EXPECT_TRUE(months == own_months && dates == own_dates) << c.code;
         EXPECT_EQ(first, own_first) << c.code;
         EXPECT_EQ(lines, own_lines) << c.code;
+        // Without the trading days (a scan's), the same chain.
+        std::vector<ledra::Date> scan_months;
+        int scan_first = -7, scan_lines = -7;
+        ASSERT_EQ(scan_chain.Prepare(*host_, c.code, step, scan_source, scan_months, scan_first, scan_lines), 1);
+        EXPECT_TRUE(scan_months == months && scan_first == first && scan_lines == lines) << c.code;
         const MorvidLoader own = MakeContractLoader(tables, c.code);
         const ContractReader reader = chain.Reader(chain_source, c.code);
         for (ledra::Date month : tables->contract_months().at(static_cast<std::uint16_t>(c.code))) {
