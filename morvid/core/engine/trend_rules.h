@@ -96,7 +96,12 @@ constexpr bool AddDue(double s, double addReference, double cur) {
 constexpr int CloseOutLevel(double s, const double (&moves)[3], const double (&levels)[3], int trendRun) {
     if (trendRun == 0) return 0;
     const double edge = s * levels[1] > s * levels[2] ? s * levels[1] : s * levels[2];
-    if (!at_least(s * levels[0], edge + 3) | !(moves[0] > moves[1]) | !(moves[0] > moves[2])) return 0;
+    // Every level needs the older two moves at 9 steps (the newest, above them, then reaches 9
+    // too): joined with the newest move's tests, they make a test met on few bars, where each
+    // alone follows the prices.
+    if (!at_least(s * levels[0], edge + 3) | !(moves[0] > moves[1]) | !(moves[0] > moves[2]) |
+        !at_least(moves[1], 9) | !at_least(moves[2], 9))
+        return 0;
     auto all_reach = [&moves](double size) {
         return at_least(moves[0], size) && at_least(moves[1], size) && at_least(moves[2], size);
     };

@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -424,6 +426,42 @@ TEST(TrendPieces, CounterMoveOnATrendMoveIsTheGeneralStep) {
                                     << ", first extreme " << first_extreme << ", watch " << watch << ", candidate "
                                     << candidate;
                             }
+}
+
+// The close-out level against the rule as written: no trend run, the newest move not the largest
+// or not 3 steps beyond the other two give none; else the sizes all three moves reach. On both
+// sides, with every move and the newest level at, within and just outside the tolerance of each
+// threshold.
+TEST(TrendPieces, CloseOutLevelIsTheRuleAsWritten) {
+    auto written = [](double s, const double(&moves)[3], const double(&levels)[3], int trendRun) {
+        const double edge = std::max(s * levels[1], s * levels[2]);
+        if (trendRun == 0 || !at_least(s * levels[0], edge + 3) || !(moves[0] > moves[1]) || !(moves[0] > moves[2]))
+            return 0;
+        for (const auto& [size, level] : {std::pair(27.0, 3), std::pair(18.0, 2), std::pair(9.0, 1)})
+            if (at_least(moves[0], size) && at_least(moves[1], size) && at_least(moves[2], size)) return level;
+        return 0;
+    };
+    const double sizes[] = {0, 4, 9 - 2e-5, 9 - 5e-6, 9, 12, 18 - 2e-5, 18 - 5e-6, 19, 27 - 2e-5, 27 - 5e-6, 27, 31};
+    bool met[4] = {};
+    for (double s : {1.0, -1.0})
+        for (int run : {0, 1})
+            for (double older : sizes)
+                for (double oldest : sizes)
+                    for (double newest : {older, older + 1e-6, older + 3, oldest + 2, 40.0})
+                        for (double beyond : {3 - 2e-5, 3 - 5e-6, 3.0, 8.0}) {
+                            const double moves[3] = {newest, older, oldest};
+                            // The older levels in either order, the newest `beyond` past the further one.
+                            const double levels[3] = {1000 + s * (older + beyond), 1000 + s * older, 1000};
+                            const int expected = written(s, moves, levels, run);
+                            ASSERT_EQ(rules::CloseOutLevel(s, moves, levels, run), expected)
+                                << "side " << s << ", run " << run << ", moves " << newest << " " << older << " "
+                                << oldest << ", beyond " << beyond;
+                            const double swapped[3] = {levels[0], levels[2], levels[1]};
+                            ASSERT_EQ(rules::CloseOutLevel(s, moves, swapped, run), written(s, moves, swapped, run));
+                            met[expected] = true;
+                        }
+    for (int level = 0; level < 4; ++level)
+        EXPECT_TRUE(met[level]) << "level " << level;
 }
 
 } // namespace
