@@ -435,10 +435,12 @@ void BM_VerifyGeneratedExpSweep9OneCore(benchmark::State& state) {
 // (wall time), per stock, beside the floor: the same rule's arithmetic written plainly over the
 // same prices in this program (a 25-day average of the close, the conditions or the crosses and
 // the profit of the position they give), timed in the same iterations. The memory is the
-// child's largest resident size. Beside the six-core wall, that of an empty program (/bin/true)
-// started the same way on the same six cores in the same iterations: the part of the wall no
-// worker can share, which on a loaded virtual machine is itself a large share of a job this short
-// (six_wall_less_true_over_one_cpu takes it off).
+// child's largest resident size. Beside the six-core wall, what of it no worker can share, started
+// the same way on the same six cores in the same iterations: an empty program (/bin/true), and the
+// same run over one instrument (the tool's own start: loading, the database, the program), which
+// on a virtual machine whose page faults are dear is a large share of a job this short.
+// best_six_wall_over_one_cpu is what six workers could reach at most: that start, then the rest of
+// the one-core processor time shared evenly.
 double ma_cross_floor(const std::vector<float>& closes, const std::vector<float>& volumes, bool search) {
     double sum_c = 0, sum_v = 0, profit = 0, entry = 0;
     int side = 0, hits = 0;
@@ -495,7 +497,10 @@ void long_job(benchmark::State& state, const std::vector<std::string>& words, bo
     }
     std::vector<std::vector<float>> closes, volumes;
     generated_prices(Generated, closes, volumes);
-    std::vector<double> one_cpu, six_wall, six_cpu, floor_s, true_wall;
+    std::vector<double> one_cpu, six_wall, six_cpu, floor_s, true_wall, start_wall;
+    // The same run over one instrument.
+    std::vector<std::string> start_words = words;
+    start_words.insert(start_words.end() - 1, {"-m", one_instrument_list(database)});
     double peak_mb = 0, sink = 0;
     for (auto _ : state) {
         const bench::ProgramRun one = run_child(words, database, 1);
@@ -504,8 +509,11 @@ void long_job(benchmark::State& state, const std::vector<std::string>& words, bo
         const double wall = (now_us() - start) / 1e6;
         const double true_start = now_us();
         const bench::ProgramRun empty = run_child({"/bin/true"}, database, 6);
-        true_wall.push_back((now_us() - true_start) / 1e6);
-        if (one.code != 0 || six.code != 0 || empty.code != 0) {
+        const double started = now_us();
+        const bench::ProgramRun started_alone = run_child(start_words, database, 6);
+        true_wall.push_back((started - true_start) / 1e6);
+        start_wall.push_back((now_us() - started) / 1e6);
+        if (one.code != 0 || six.code != 0 || empty.code != 0 || started_alone.code != 0) {
             state.SkipWithError("sievescan failed");
             return;
         }
@@ -531,8 +539,9 @@ void long_job(benchmark::State& state, const std::vector<std::string>& words, bo
     state.counters["cpu_over_floor"] = median(floor_s) > 0 ? median(one_cpu) / median(floor_s) : 0;
     state.counters["six_wall_over_one_cpu"] = median(one_cpu) > 0 ? median(six_wall) / median(one_cpu) : 0;
     state.counters["true_wall_s"] = median(true_wall);
-    state.counters["six_wall_less_true_over_one_cpu"] =
-        median(one_cpu) > 0 ? (median(six_wall) - median(true_wall)) / median(one_cpu) : 0;
+    state.counters["start_wall_s"] = median(start_wall);
+    state.counters["best_six_wall_over_one_cpu"] =
+        median(one_cpu) > 0 ? (median(start_wall) + (median(one_cpu) - median(start_wall)) / 6) / median(one_cpu) : 0;
     state.counters["machine_wall_over_one_cpu"] = bench::machine_wall_over_one_cpu(6);
     state.counters["peak_mb"] = peak_mb;
     state.SetLabel("goal: one-core cpu <= 3x floor per stock; six-core wall <= one-core cpu / 4");
