@@ -23,6 +23,7 @@ struct ChainCase {
     std::uint32_t seed;
     int contracts, spacing, life;
     int roll_day, cycle;
+    int tick = 1; // the closes' step: a coarse one repeats closes
 };
 
 inline std::int32_t next_day(std::int32_t code) {
@@ -120,8 +121,9 @@ inline std::int32_t day_code(int year, int month, int day) {
 // A chain of quarterly contracts on consecutive days: a new one every `spacing` days, each
 // trading `life` days, all following one random walk (with runs up and down so that the method
 // turns, adds and closes out) at premiums of their own. Opens lie a little apart from the
-// closes; now and then a day has no open, which the holdings must step over.
-inline FakeMarket generated_chain(std::uint32_t seed, int contracts, int spacing, int life) {
+// closes; now and then a day has no open, which the holdings must step over. The closes are
+// whole multiples of tick.
+inline FakeMarket generated_chain(std::uint32_t seed, int contracts, int spacing, int life, int tick = 1) {
     std::uint32_t state = seed;
     auto next = [&state] {
         state = state * 1664525u + 1013904223u;
@@ -142,7 +144,8 @@ inline FakeMarket generated_chain(std::uint32_t seed, int contracts, int spacing
         const double premium = (next() - 0.5) * 0.02;
         std::vector<double> closes;
         for (int d = k * spacing; d < k * spacing + life; ++d)
-            closes.push_back(std::max(1.0, std::round(walk[static_cast<std::size_t>(d)] * (1 + premium))));
+            closes.push_back(
+                std::max(1.0, std::round(walk[static_cast<std::size_t>(d)] * (1 + premium) / tick) * tick));
         FakeContract c = contract(DateCode(year, month, 0), first, closes);
         for (ContractDay& day : c.days) {
             const double r = next();

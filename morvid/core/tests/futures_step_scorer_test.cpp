@@ -1,6 +1,7 @@
 // The step scorer against the futures engine's own runs, over generated chains of contracts with
-// rolls (long and short overlaps, both month cycles and every month): for the standard step and
-// every N the optimiser tries, the same last open equity bit for bit, at every lane width.
+// rolls (long and short overlaps, both month cycles and every month, closes fine and coarse): for
+// the standard step and every N the optimiser tries, the same last open equity bit for bit, at
+// every lane width.
 #include "core/engine/futures_step_scorer.h"
 #include "core/engine/pmorvid_futures.h"
 #include "futures_market.h"
@@ -21,10 +22,11 @@ using namespace morvid::test;
 TEST(FuturesStepScorer, EveryStepGivesTheEnginesEquityAtEveryWidth) {
     const ChainCase cases[] = {
         {1, 6, 63, 250, 15, 1}, // overlaps of most of a quarter
-        {2, 6, 63, 250, 10, 2},  {3, 9, 40, 120, 28, 1},
-        {4, 9, 40, 120, 1, 2},   {5, 10, 63, 70, 15, 1}, // overlaps of a few days: long stretches of one contract
-        {6, 10, 63, 70, 10, 2},  {7, 8, 50, 90, 20, 0},
-        {20, 8, 63, 250, 15, 2}, // the contract being left makes new extremes late in its rolls
+        {2, 6, 63, 250, 10, 2},       {3, 9, 40, 120, 28, 1},
+        {4, 9, 40, 120, 1, 2},        {5, 10, 63, 70, 15, 1}, // overlaps of a few days: long stretches of one contract
+        {6, 10, 63, 70, 10, 2},       {7, 8, 50, 90, 20, 0},
+        {20, 8, 63, 250, 15, 2},      // the contract being left makes new extremes late in its rolls
+        {21, 8, 63, 250, 15, 2, 250}, // closes in coarse steps: many bars move no run either way
     };
     // The standard step (a level step of 10), a step that gives no run, then every N from the
     // largest, as the optimiser tries them.
@@ -33,7 +35,7 @@ TEST(FuturesStepScorer, EveryStepGivesTheEnginesEquityAtEveryWidth) {
         steps.push_back({n, 0});
     for (const ChainCase& c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));
-        const FakeMarket market = generated_chain(c.seed, c.contracts, c.spacing, c.life);
+        const FakeMarket market = generated_chain(c.seed, c.contracts, c.spacing, c.life, c.tick);
         const FuturesParameters params = traded_rule(c);
         PMorvidFutures reference, scored;
         ASSERT_EQ(reference.Setup(params, market.months(), market.loader()), 1);
