@@ -36,7 +36,8 @@ std::unique_ptr<SwellState> take_spare_state() {
 
 void keep_spare_state(std::unique_ptr<SwellState> state) {
     std::lock_guard lock(spare_mutex);
-    if (spare_states.size() < static_cast<std::size_t>(platform::available_processors())) spare_states.push_back(std::move(state));
+    if (spare_states.size() < static_cast<std::size_t>(platform::available_processors()))
+        spare_states.push_back(std::move(state));
 }
 
 } // namespace

@@ -173,6 +173,50 @@ TEST(ThreadCrew, WithdrawnRunsNeverBeginAndTheirThreadsServeTheNextJob) {
     EXPECT_EQ(begun.load(), counted);
 }
 
+// A run handed to an idle thread must reach it wherever the thread is (just back from a run,
+// asleep, warned and looking, warned and asleep again), and begin once, or never when withdrawn.
+// A lost wake hangs the wait.
+TEST(ThreadCrew, ARunReachesItsThreadWhereverTheThreadIs) {
+    struct Case {
+        const char* thread; // where the threads are when the runs are handed
+        bool warned;
+        int pause_us; // between the warning (or the last job) and the start
+        bool withdraw;
+    };
+    const Case cases[] = {
+        {"just back from its last run", false, 0, false},
+        {"asleep", false, 300, false},
+        {"warned and looking", true, 0, false},
+        {"warned and asleep again", true, 400, false},
+        {"just back from its last run", false, 0, true},
+        {"asleep", false, 300, true},
+        {"warned and looking", true, 0, true},
+        {"warned and asleep again", true, 400, true},
+    };
+    ThreadCrew crew;
+    std::atomic<int> begun{0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.thread);
+        SCOPED_TRACE(c.withdraw ? "withdrawn" : "waited for");
+        for (int round = 0; round < 50; ++round) {
+            if (c.warned) crew.warn(3);
+            if (c.pause_us > 0) std::this_thread::sleep_for(std::chrono::microseconds(c.pause_us));
+            const int before = begun.load();
+            const ThreadCrew::Job job = [&](int) { ++begun; };
+            ThreadCrew::Runs runs;
+            ASSERT_EQ(crew.start(runs, 3, job), 3);
+            if (c.withdraw) {
+                crew.withdraw_unbegun_and_wait(runs);
+                EXPECT_LE(begun.load() - before, 3);
+            } else {
+                crew.wait(runs);
+                EXPECT_EQ(begun.load() - before, 3);
+            }
+        }
+    }
+    EXPECT_EQ(crew.threads(), 3);
+}
+
 TEST(ThreadCrew, AvailableProcessorsCountsTheAffinity) {
     cpu_set_t set;
     CPU_ZERO(&set);
